@@ -1,0 +1,8 @@
+#include "ReportObject.h"
+
+namespace hc::report {
+
+ReportObject::ReportObject() = default;
+ReportObject::~ReportObject() = default;
+
+}  // namespace hc::report

@@ -1,0 +1,94 @@
+#include "Human.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+
+namespace hc::ui {
+
+Human::~Human() = default;
+
+namespace {
+
+// The windows give filters in the "description|pattern|description|pattern" form.
+QString qtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+    return out.isEmpty() ? filter : out.join(QStringLiteral(";;"));
+}
+
+class QtHuman final : public Human {
+public:
+    Answer showMessage(const QString& text, Buttons buttons, Icon icon,
+                       const QString& title) override
+    {
+        QMessageBox box;
+        box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+        box.setText(text);
+        switch (icon) {
+        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        }
+        QPushButton* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+        if (buttons == Buttons::OkCancel)
+            box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        box.setDefaultButton(ok);
+        box.exec();
+        // Only OK confirms; any other way of closing cancels.
+        return box.clickedButton() == ok ? Answer::Ok : Answer::Cancel;
+    }
+
+    QString chooseOpenFile(const QString& caption, const QString& startFolder,
+                           const QString& filter) override
+    {
+        return QFileDialog::getOpenFileName(nullptr, caption, startFolder, qtFilter(filter));
+    }
+
+    QString chooseFolder(const QString& caption, const QString& startFolder) override
+    {
+        return QFileDialog::getExistingDirectory(nullptr, caption, startFolder);
+    }
+
+    int runModal(QDialog& window) override { return window.exec(); }
+
+    void endProgram() override
+    {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+};
+
+QtHuman& realHuman()
+{
+    static QtHuman instance;
+    return instance;
+}
+
+Human* installed = nullptr;
+
+}  // namespace
+
+Human& human() { return installed ? *installed : realHuman(); }
+
+void installHuman(Human* seam) { installed = seam; }
+
+Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title)
+{
+    return human().showMessage(text, buttons, icon, title);
+}
+
+int openModal(QDialog& window) { return human().runModal(window); }
+
+void endProgram() { human().endProgram(); }
+
+}  // namespace hc::ui

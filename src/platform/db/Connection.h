@@ -66,9 +66,6 @@ private:
 QString makeConnectionText(const QString& path, const QString& password);
 bool parseConnectionText(const QString& text, QString* path, QString* password);
 
-// OLE automation dates (days since 1899-12-30, fraction = time of day) and the ISO-8601 texts
-// that the date-time columns hold.
-QString oleDateToIso(double oleDate);
-bool isoToOleDate(const QString& iso, double* oleDate);
+// Date-time columns hold the ISO-8601 texts of hc::text::oleToIso (platform/text/OleDate.h).
 
 }  // namespace hc::db

@@ -1,0 +1,55 @@
+#include "NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace hc::text {
+
+namespace {
+
+template <typename T>
+QString shortestFixed(T value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("0");
+    if (value == T(0))
+        return QStringLiteral("0");  // also -0
+    char buf[512];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (res.ec != std::errc())
+        return QString::number(double(value), 'g', 17);
+    return QString::fromLatin1(buf, res.ptr - buf);
+}
+
+}  // namespace
+
+QString numberText(double value) { return shortestFixed(value); }
+
+QString singleText(float value) { return shortestFixed(value); }
+
+double singleAsDecimal(float value)
+{
+    if (!std::isfinite(value))
+        return double(value);
+    const std::string s = singleText(value).toStdString();
+    return std::strtod(s.c_str(), nullptr);
+}
+
+double textToNumber(const QString& text, bool* ok)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        if (ok)
+            *ok = true;
+        return 0.0;
+    }
+    bool good = false;
+    const double v = t.toDouble(&good);
+    if (ok)
+        *ok = good && std::isfinite(v);
+    return good && std::isfinite(v) ? v : 0.0;
+}
+
+}  // namespace hc::text

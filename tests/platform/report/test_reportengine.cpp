@@ -1,0 +1,609 @@
+#include "ReportFixtures.h"
+
+#include "platform/report/ReportHolder.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportObject.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+using namespace hc::report;
+using namespace Qt::Literals::StringLiterals;
+using hc::test::appendSampleRows;
+using hc::test::pdfText;
+using hc::test::shows;
+using hc::test::timesShown;
+using hc::test::sampleTemplate;
+using hc::test::templatePath;
+using hc::test::zipMember;
+
+namespace {
+
+struct Cell {
+    QString type;   // the t attribute: "s" for a shared string, empty for a number
+    int style = 0;
+    QString value;  // the number, or the shared string's text
+};
+
+// The cells of the first worksheet of an .xlsx by reference ("B4"), strings resolved.
+QHash<QString, Cell> readSheet(const QString& xlsx)
+{
+    QStringList shared;
+    QXmlStreamReader ss(zipMember(xlsx, QStringLiteral("xl/sharedStrings.xml")));
+    QString current;
+    bool inSi = false;
+    while (!ss.atEnd()) {
+        ss.readNext();
+        if (ss.isStartElement() && ss.name() == u"si") {
+            inSi = true;
+            current.clear();
+        } else if (ss.isStartElement() && ss.name() == u"t" && inSi) {
+            current += ss.readElementText();
+        } else if (ss.isEndElement() && ss.name() == u"si") {
+            shared << current;
+            inSi = false;
+        }
+    }
+    QHash<QString, Cell> cells;
+    QXmlStreamReader x(zipMember(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString ref;
+    Cell cell;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == u"c") {
+            ref = x.attributes().value(u"r"_s).toString();
+            cell = Cell{x.attributes().value(u"t"_s).toString(), x.attributes().value(u"s"_s).toInt(), {}};
+        } else if (x.isStartElement() && x.name() == u"v") {
+            cell.value = x.readElementText();
+            if (cell.type == u"s")
+                cell.value = shared.value(cell.value.toInt());
+        } else if (x.isEndElement() && x.name() == u"c") {
+            cells.insert(ref, cell);
+        }
+    }
+    return cells;
+}
+
+QString findCell(const QHash<QString, Cell>& cells, const QString& text)
+{
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        if (it.value().type == u"s" && it.value().value == text)
+            return it.key();
+    return {};
+}
+
+// The number format code of a cell style of an .xlsx (built-in 0 is General).
+QString numberFormatOfStyle(const QString& xlsx, int style)
+{
+    QXmlStreamReader x(zipMember(xlsx, QStringLiteral("xl/styles.xml")));
+    QHash<int, QString> codes;
+    QList<int> xfFormats;
+    bool inCellXfs = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == u"numFmt")
+            codes.insert(x.attributes().value(u"numFmtId"_s).toInt(), x.attributes().value(u"formatCode"_s).toString());
+        else if (x.isStartElement() && x.name() == u"cellXfs")
+            inCellXfs = true;
+        else if (x.isEndElement() && x.name() == u"cellXfs")
+            inCellXfs = false;
+        else if (inCellXfs && x.isStartElement() && x.name() == u"xf")
+            xfFormats << x.attributes().value(u"numFmtId"_s).toInt();
+    }
+    const int id = xfFormats.value(style, 0);
+    if (codes.contains(id))
+        return codes.value(id);
+    return id == 0 ? QStringLiteral("General") : QString::number(id);
+}
+
+}  // namespace
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        // HC_TEST_KEEP=1 keeps the PDFs and workbooks for a look.
+        if (qEnvironmentVariableIsSet("HC_TEST_KEEP")) {
+            dir_.setAutoRemove(false);
+            qInfo("files kept in %s", qPrintable(dir_.path()));
+        }
+    }
+    void installedTemplatesLoad_data();
+    void installedTemplatesLoad();
+    void brokenTemplatesAreRefused_data();
+    void brokenTemplatesAreRefused();
+    void missingTemplateGivesEmptyReport();
+    void templateWithoutGrid();
+    void recordRequestOnEveryGeneration();
+    void recordRequestThroughReceiver();
+    void fieldWrites();
+    void parametersByName();
+    void releaseGivesFreshObject();
+    void numberFormats_data();
+    void numberFormats();
+    void multiPagePdf();
+    void pageAsPng();
+    void excelWorkbook();
+    void excelExportFailures();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestReportEngine::installedTemplatesLoad_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("rent statement") << u"hechuan.grf"_s
+        << QStringList{u"品名"_s, u"日期"_s, u"数量"_s, u"日期2"_s, u"数量2"_s, u"单位租金"_s, u"天数"_s, u"金额"_s, u"累计在租量"_s}
+        << QStringList{u"名称标题"_s, u"客户名称"_s, u"起止日期"_s, u"运费赔偿类"_s, u"金额大写"_s, u"制表人数据"_s, u"公司手机"_s}
+        << false;
+    QTest::newRow("execution") << u"合同执行情况明细表模板.grf"_s
+        << QStringList{u"品名1"_s, u"规格1"_s, u"单位1"_s, u"件数1"_s, u"数量1"_s, u"件数2"_s, u"数量2"_s, u"件数3"_s, u"数量3"_s}
+        << QStringList{u"制表人数据"_s, u"公司手机"_s, u"客户名称"_s} << false;
+    QTest::newRow("compensation") << u"赔偿明细表.grf"_s
+        << QStringList{u"合同ID"_s, u"出入库ID"_s, u"日期"_s, u"赔偿材料名称"_s, u"赔偿类型"_s, u"赔偿价格"_s, u"赔偿数量"_s, u"结果"_s, u"赔偿单位"_s}
+        << QStringList{u"起止日期"_s, u"客户名称"_s, u"名称标题"_s, u"制表人数据"_s, u"公司手机"_s} << true;
+    QTest::newRow("payments") << u"收付款明细表.grf"_s
+        << QStringList{u"合同ID"_s, u"客户名称"_s, u"收款或付款"_s, u"收费类型"_s, u"收付款方式"_s, u"收付款日期"_s, u"收付款金额"_s, u"收付款人"_s, u"备注"_s}
+        << QStringList{u"名称标题"_s, u"制表人数据"_s, u"公司手机"_s} << true;
+    QTest::newRow("freight") << u"运费赔偿模板.grf"_s
+        << QStringList{u"合同ID"_s, u"出入库ID"_s, u"客户名称"_s, u"出或入"_s, u"用户单号"_s, u"日期"_s, u"运费"_s, u"搬运费"_s}
+        << QStringList{u"名称标题"_s, u"制表人数据"_s, u"公司手机"_s} << true;
+}
+
+void TestReportEngine::installedTemplatesLoad()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, fields);
+    QFETCH(QStringList, parameters);
+    QFETCH(bool, landscape);
+
+    ReportObject report;
+    QVERIFY2(report.loadFromFile(templatePath(file)), qPrintable(report.lastError()));
+    QVERIFY(report.detailGrid());
+    QCOMPARE(report.detailGrid()->recordset().fieldNames(), fields);
+    QStringList declared = report.parameterNames();
+    declared.sort();
+    parameters.sort();
+    QCOMPARE(declared, parameters);
+    QCOMPARE(report.pageLayout().pageSize().id(), QPageSize::A4);
+    QCOMPARE(report.pageLayout().orientation() == QPageLayout::Landscape, landscape);
+
+    // Every parameter written shows on the page, and so does every column header.
+    for (int i = 0; i < parameters.size(); ++i)
+        QVERIFY(report.parameter(parameters[i]).setText(QStringLiteral("标记%1号").arg(i)));
+    ReportRecordset& rs = report.detailGrid()->recordset();
+    rs.append();
+    rs.field(fields.first()).setText(QStringLiteral("第一行"));
+    rs.post();
+    // Records appended before generating are dropped: the record set starts empty each time,
+    // so the row comes from the record request.
+    connect(&report, &ReportObject::recordsRequested, &report, [&] {
+        rs.append();
+        rs.field(fields.first()).setText(QStringLiteral("第一行"));
+        rs.post();
+    });
+    const QString pdf = dir_.filePath(file + QStringLiteral(".pdf"));
+    QVERIFY(report.exportToPdf(pdf));
+    QCOMPARE(rs.recordCount(), 1);
+    const QString text = pdfText(pdf).simplified().remove(QLatin1Char(' '));
+    for (int i = 0; i < parameters.size(); ++i)
+        QVERIFY2(shows(text, QStringLiteral("标记%1号").arg(i)), qPrintable(parameters[i]));
+    for (const ColumnSpec& c : report.detailGrid()->columns()) {
+        QVERIFY(!c.header.isEmpty());
+        QVERIFY2(shows(text, QString(c.header).remove(QLatin1Char(' '))), qPrintable(c.header));
+    }
+    QVERIFY(shows(text, QStringLiteral("第一行")));
+}
+
+void TestReportEngine::brokenTemplatesAreRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+    const QString head = QStringLiteral("[report]\nformat = 1\n");
+    QTest::newRow("no format") << u"[page]\npaper = A4\n"_s << u"format = 1"_s;
+    QTest::newRow("newer format") << u"[report]\nformat = 2\n"_s << u"line 2"_s;
+    QTest::newRow("unknown section") << head + u"[header]\n"_s << u"line 3: unknown section"_s;
+    QTest::newRow("unknown key") << head + u"[page]\ncolour = red\n"_s << u"line 4: unknown key"_s;
+    QTest::newRow("bad paper") << head + u"[page]\npaper = A9\n"_s << u"line 4"_s;
+    QTest::newRow("unclosed brace") << head + u"[parameters]\n名称\n[title]\nleft = {名称\n"_s << u"line 6"_s;
+    QTest::newRow("undeclared placeholder") << head + u"[title]\nleft = {名称标题}\n"_s << u"names no parameter"_s;
+    QTest::newRow("page placeholder outside page number") << head + u"[title]\nleft = {page}\n"_s << u"names no parameter"_s;
+    QTest::newRow("column before detail") << head + u"[column]\nfield = a\n"_s << u"line 3"_s;
+    QTest::newRow("column without field") << head + u"[detail]\n[column]\nheader = 品名\n"_s << u"needs a field"_s;
+    QTest::newRow("field twice") << head + u"[detail]\n[column]\nfield = a\n[column]\nfield = a\n"_s << u"twice"_s;
+    QTest::newRow("grid without columns") << head + u"[detail]\n"_s << u"at least one"_s;
+    QTest::newRow("negative width") << head + u"[detail]\n[column]\nfield = a\nwidth = -3\n"_s << u"line 6"_s;
+    QTest::newRow("bad type") << head + u"[detail]\n[column]\nfield = a\ntype = money\n"_s << u"line 6"_s;
+    QTest::newRow("no equals") << head + u"[page]\npaper A4\n"_s << u"line 4"_s;
+    QTest::newRow("binary") << u"\x01\x02PK\x03\x04"_s << u"line 1"_s;
+}
+
+void TestReportEngine::brokenTemplatesAreRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    ReportTemplate t;
+    QString message;
+    QVERIFY(!parseTemplate(text, &t, &message));
+    QVERIFY2(message.contains(error), qPrintable(message));
+
+    // Through the report object: an empty report that renders and exports without harm.
+    const QString path = dir_.filePath(QStringLiteral("broken.grf"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+    f.close();
+    ReportObject report;
+    QVERIFY(report.loadFromText(sampleTemplate()));
+    QVERIFY(!report.loadFromFile(path));
+    QVERIFY(!report.isLoaded());
+    QVERIFY(!report.detailGrid());
+    QVERIFY(report.parameterNames().isEmpty());
+    QCOMPARE(report.pageCount(), 0);
+}
+
+void TestReportEngine::missingTemplateGivesEmptyReport()
+{
+    ReportObject report;
+    QVERIFY(!report.loadFromFile(dir_.filePath(QStringLiteral("nowhere/hechuan.grf"))));
+    QVERIFY(!report.lastError().isEmpty());
+    QVERIFY(!report.detailGrid());
+    QVERIFY(!report.parameter(QStringLiteral("客户名称")).setText(QStringLiteral("x")));
+    int requests = 0;
+    connect(&report, &ReportObject::recordsRequested, this, [&] { ++requests; });
+    report.generate();
+    QCOMPARE(requests, 1);
+    QCOMPARE(report.pageCount(), 0);
+    QVERIFY(report.exportToPdf(dir_.filePath(QStringLiteral("empty.pdf"))));
+    QVERIFY(report.exportToExcel(dir_.filePath(QStringLiteral("empty.xlsx"))));
+    QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("empty.xlsx"))));
+}
+
+void TestReportEngine::templateWithoutGrid()
+{
+    ReportObject report;
+    QVERIFY(report.loadFromText(QStringLiteral(
+        "[report]\nformat = 1\n[page]\npage-number = {page}/{pages}\n[parameters]\n客户名称\n"
+        "[title]\ncenter = 执行情况\n[footer]\nleft = {客户名称}\n")));
+    QVERIFY(!report.detailGrid());
+    QVERIFY(report.parameter(QStringLiteral("客户名称")).setText(QStringLiteral("所有客户合同执行情况")));
+    const QString pdf = dir_.filePath(QStringLiteral("nogrid.pdf"));
+    QVERIFY(report.exportToPdf(pdf));
+    QCOMPARE(report.pageCount(), 1);
+    const QString text = pdfText(pdf);
+    QVERIFY(shows(text, QStringLiteral("执行情况")));
+    QVERIFY(shows(text, QStringLiteral("所有客户合同执行情况")));
+    QVERIFY(shows(text, QStringLiteral("1/1")));
+}
+
+void TestReportEngine::recordRequestOnEveryGeneration()
+{
+    ReportObject report;
+    QVERIFY(report.loadFromText(sampleTemplate()));
+    int requests = 0;
+    QList<int> countsAtRequest;
+    connect(&report, &ReportObject::recordsRequested, this, [&] {
+        ++requests;
+        countsAtRequest << report.detailGrid()->recordset().recordCount();
+        appendSampleRows(report, 3);
+        report.parameter(QStringLiteral("合计")).setText(QStringLiteral("第%1次").arg(requests));
+    });
+    report.generate();
+    report.generate();
+    QCOMPARE(requests, 2);
+    QCOMPARE(countsAtRequest, (QList<int>{0, 0}));
+    QCOMPARE(report.detailGrid()->recordset().recordCount(), 3);
+    QCOMPARE(report.layout().recordCount(), 3);
+    QCOMPARE(report.layout().footerLineText(0), QStringLiteral("合计：第2次"));
+    // The pages, once laid out, are what print and export use: no further request.
+    report.layout();
+    QVERIFY(report.exportToPdf(dir_.filePath(QStringLiteral("twice.pdf"))));
+    QCOMPARE(requests, 2);
+}
+
+void TestReportEngine::recordRequestThroughReceiver()
+{
+    ReportEventReceiver receiver;
+    int requests = 0;
+    connect(&receiver, &ReportEventReceiver::recordsRequested, this, [&] { ++requests; });
+    {
+        ReportObject report;
+        QVERIFY(report.loadFromText(sampleTemplate()));
+        report.connectEvents(&receiver);
+        report.connectEvents(&receiver);  // connecting again does not double the request
+        report.generate();
+        QCOMPARE(requests, 1);
+    }
+    // A record set left with a record appended but never posted still shows it.
+    ReportObject report;
+    QVERIFY(report.loadFromText(sampleTemplate()));
+    connect(&report, &ReportObject::recordsRequested, this, [&] {
+        report.detailGrid()->recordset().append();
+        report.detailGrid()->recordset().field(QStringLiteral("品名")).setText(QStringLiteral("扣件"));
+    });
+    report.generate();
+    QCOMPARE(report.layout().recordCount(), 1);
+    QCOMPARE(report.layout().cellText(0, 0), QStringLiteral("扣件"));
+}
+
+void TestReportEngine::fieldWrites()
+{
+    ReportObject report;
+    QVERIFY(report.loadFromText(sampleTemplate()));
+    ReportRecordset& rs = report.detailGrid()->recordset();
+    QVERIFY(!rs.field(QStringLiteral("品名")).setText(QStringLiteral("no record yet")));
+    QVERIFY(!rs.post());
+    rs.append();
+    QVERIFY(!rs.field(QStringLiteral("不存在")).setText(QStringLiteral("x")));
+    QVERIFY(rs.field(QStringLiteral("品名")).setText(QStringLiteral("之前结余")));
+    QVERIFY(rs.field(QStringLiteral("日期")).setText(QStringLiteral("之前结余")));
+    QVERIFY(rs.field(QStringLiteral("数量")).setDouble(-10.0));
+    QVERIFY(rs.field(QStringLiteral("天数")).setInteger(27));
+    QVERIFY(rs.post());
+    QVERIFY(!rs.field(QStringLiteral("品名")).setText(QStringLiteral("after post")));
+    rs.append();
+    rs.field(QStringLiteral("日期")).setDateTime(43164.0);
+    rs.append();  // posts the previous record
+    rs.post();
+    QCOMPARE(rs.recordCount(), 3);
+    QCOMPARE(rs.value(0, QStringLiteral("日期")), FieldValue(QStringLiteral("之前结余")));
+    QCOMPARE(rs.value(0, QStringLiteral("数量")), FieldValue(-10.0));
+    QCOMPARE(rs.value(0, QStringLiteral("天数")), FieldValue(qint64(27)));
+    QCOMPARE(rs.value(0, QStringLiteral("金额")), FieldValue());
+    QCOMPARE(rs.value(1, QStringLiteral("日期")), FieldValue(DateTimeValue{43164.0}));
+    QCOMPARE(rs.value(2, QStringLiteral("品名")), FieldValue());
+    QCOMPARE(rs.value(7, QStringLiteral("品名")), FieldValue());
+
+    // Values as the columns show them: a text in a date column stays a text.
+    ReportLayout layout(report.reportTemplate(), report.pageLayout(), report.parameterValues(),
+                        report.detailGrid());
+    QCOMPARE(layout.cellText(0, 1), QStringLiteral("之前结余"));
+    QCOMPARE(layout.cellText(0, 2), QStringLiteral("-10"));
+    QCOMPARE(layout.cellText(1, 1), QStringLiteral("2018-03-05"));
+    QCOMPARE(layout.cellText(0, 4), QString());
+}
+
+void TestReportEngine::parametersByName()
+{
+    ReportObject report;
+    QVERIFY(report.loadFromText(sampleTemplate()));
+    QCOMPARE(report.parameter(QStringLiteral("客户名称")).text(), QStringLiteral("客户名称：无"));
+    QVERIFY(report.parameter(QStringLiteral("客户名称")).setText(QStringLiteral("客户名称：张三")));
+    QCOMPARE(report.parameter(QStringLiteral("客户名称")).text(), QStringLiteral("客户名称：张三"));
+    QVERIFY(!report.parameter(QStringLiteral("公司手机")).setText(QStringLiteral("138")));
+    QVERIFY(!report.parameterValues().contains(QStringLiteral("公司手机")));
+    report.generate();
+    QCOMPARE(report.layout().titleLineText(1), QStringLiteral("客户名称：张三 制表"));
+}
+
+void TestReportEngine::releaseGivesFreshObject()
+{
+    ReportHolder holder;
+    QVERIFY(holder.isEmpty());
+    int requests = 0;
+    ReportObject* first = &holder.object();
+    QVERIFY(first->loadFromText(sampleTemplate()));
+    first->parameter(QStringLiteral("名称标题")).setText(QStringLiteral("旧的"));
+    connect(first, &ReportObject::recordsRequested, this, [&] { ++requests; });
+    first->generate();
+    QCOMPARE(requests, 1);
+    QPointer<ReportObject> watch(first);
+    holder.release();
+    QVERIFY(holder.isEmpty());
+    QVERIFY(watch.isNull());
+    holder.release();  // releasing an empty holder does nothing
+
+    ReportObject& fresh = holder.object();
+    QVERIFY(!holder.isEmpty());
+    QVERIFY(!fresh.isLoaded());
+    QVERIFY(!fresh.detailGrid());
+    QVERIFY(fresh.parameterValues().isEmpty());
+    QVERIFY(fresh.loadFromText(sampleTemplate()));
+    QCOMPARE(fresh.parameter(QStringLiteral("名称标题")).text(), QString());
+    fresh.generate();
+    QCOMPARE(requests, 1);  // the old handler went with the old object
+    QCOMPARE(fresh.layout().recordCount(), 0);
+}
+
+void TestReportEngine::numberFormats_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("shortest") << 12.7 << u""_s << u"12.7"_s;
+    QTest::newRow("shortest whole") << 300.0 << u""_s << u"300"_s;
+    QTest::newRow("fixed two") << 2.5 << u"0.00"_s << u"2.50"_s;
+    QTest::newRow("fixed two rounds") << 135.456 << u"0.00"_s << u"135.46"_s;
+    QTest::newRow("optional whole") << 10.0 << u"0.##"_s << u"10"_s;
+    QTest::newRow("optional trims") << 10.40 << u"0.##"_s << u"10.4"_s;
+    QTest::newRow("optional rounds") << 10.456 << u"0.##"_s << u"10.46"_s;
+    QTest::newRow("five places") << 0.2 << u"0.#####"_s << u"0.2"_s;
+    QTest::newRow("integer") << 26.6 << u"0"_s << u"27"_s;
+    QTest::newRow("grouped") << 1234567.891 << u"#,##0.00"_s << u"1,234,567.89"_s;
+    QTest::newRow("grouped negative") << -1234.5 << u"#,##0.00"_s << u"-1,234.50"_s;
+    QTest::newRow("grouped small") << 999.0 << u"#,##0.00"_s << u"999.00"_s;
+    QTest::newRow("no negative zero") << -0.001 << u"0.00"_s << u"0.00"_s;
+    QTest::newRow("negative") << -60.0 << u"0.00"_s << u"-60.00"_s;
+    QTest::newRow("unknown format falls back") << 1.5 << u"abc"_s << u"1.5"_s;
+}
+
+void TestReportEngine::numberFormats()
+{
+    QFETCH(double, value);
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QCOMPARE(formatNumber(value, format), text);
+}
+
+void TestReportEngine::multiPagePdf()
+{
+    ReportObject report;
+    QVERIFY(report.loadFromText(sampleTemplate()));
+    report.parameter(QStringLiteral("名称标题")).setText(QStringLiteral("禾川建材租金计算清单"));
+    report.parameter(QStringLiteral("合计")).setText(QStringLiteral("75元"));
+    const int rows = 150;
+    connect(&report, &ReportObject::recordsRequested, this, [&] { appendSampleRows(report, rows); });
+    const QString pdf = dir_.filePath(QStringLiteral("multi.pdf"));
+    QVERIFY(report.exportToPdf(pdf));
+    const int pages = report.pageCount();
+    QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+
+    int rowsSeen = 0;
+    int footers = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = pdfText(pdf, page);
+        for (const char16_t* header : {u"品名", u"日期", u"数量", u"天数", u"金额"})
+            QVERIFY2(shows(text, QString::fromUtf16(header)), qPrintable(QStringLiteral("page %1").arg(page)));
+        QVERIFY(shows(text, QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pages)));
+        QCOMPARE(shows(text, QStringLiteral("禾川建材租金计算清单")), page == 1);
+        rowsSeen += timesShown(text, QStringLiteral("钢管"));
+        footers += timesShown(text, QStringLiteral("合计：75元"));
+        if (page == pages)
+            QVERIFY(shows(text, QStringLiteral("合计：75元")));
+    }
+    QCOMPARE(rowsSeen, rows);
+    QCOMPARE(footers, 1);
+    const QString all = pdfText(pdf);
+    QVERIFY(shows(all, QStringLiteral("钢管1 ")));
+    QVERIFY(shows(all, QStringLiteral("钢管150")));
+    QVERIFY(shows(all, QStringLiteral("2018-03-05")));
+    QVERIFY(shows(all, QStringLiteral("1,234.50")));
+    QVERIFY(shows(all, QStringLiteral("185,175.00")));
+
+    // The pages of the layout hold every row once, in order.
+    const ReportLayout& layout = report.layout();
+    int next = 0;
+    for (int p = 0; p < pages; ++p) {
+        QCOMPARE(layout.firstRowOnPage(p), next);
+        next += layout.rowsOnPage(p);
+    }
+    QCOMPARE(next, rows);
+}
+
+void TestReportEngine::pageAsPng()
+{
+    ReportObject report;
+    QVERIFY(report.loadFromFile(templatePath(QStringLiteral("收付款明细表.grf"))));
+    report.parameter(QStringLiteral("名称标题")).setText(QStringLiteral("禾川建材收付款明细表"));
+    connect(&report, &ReportObject::recordsRequested, this, [&] {
+        ReportRecordset& rs = report.detailGrid()->recordset();
+        for (int i = 0; i < 5; ++i) {
+            rs.append();
+            rs.field(QStringLiteral("合同ID")).setText(QStringLiteral("201792911192818471"));
+            rs.field(QStringLiteral("客户名称")).setText(QStringLiteral("城建三公司"));
+            rs.field(QStringLiteral("收付款金额")).setDouble(1000 + i);
+            rs.post();
+        }
+    });
+    const QString pdf = dir_.filePath(QStringLiteral("payments.pdf"));
+    QVERIFY(report.exportToPdf(pdf));
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                                   QStringLiteral("-singlefile"), pdf, dir_.filePath(QStringLiteral("payments"))});
+    QImage png(dir_.filePath(QStringLiteral("payments.png")));
+    QVERIFY(!png.isNull());
+    // A4 landscape at 72 dpi.
+    QVERIFY(qAbs(png.width() - 842) <= 2);
+    QVERIFY(qAbs(png.height() - 595) <= 2);
+
+    // The header row's grey band sits where the layout put it, across the grid.
+    const ReportLayout& layout = report.layout();
+    const int columns = int(layout.columns().size());
+    const QRectF firstCell = layout.itemRect(1 /* title */ + 0);  // record 0, column 0
+    const int headerY = int((firstCell.top() - 30) / 10.0);     // inside the header row
+    int grey = 0;
+    for (int x = 0; x < png.width(); ++x) {
+        const QColor c = png.pixelColor(x, headerY);
+        if (qAbs(c.red() - 0xE8) < 6 && c.red() == c.green() && c.green() == c.blue())
+            ++grey;
+    }
+    QVERIFY2(grey > png.width() / 2, qPrintable(QString::number(grey)));
+    QCOMPARE(columns, 9);
+    // Ink in the title, centred over the page.
+    int ink = 0;
+    const int titleY = int(layout.itemRect(0).center().y() / 10.0);
+    for (int x = png.width() / 3; x < 2 * png.width() / 3; ++x)
+        if (png.pixelColor(x, titleY).lightness() < 128)
+            ++ink;
+    QVERIFY(ink > 10);
+}
+
+void TestReportEngine::excelWorkbook()
+{
+    ReportObject report;
+    QVERIFY(report.loadFromText(sampleTemplate()));
+    report.parameter(QStringLiteral("名称标题")).setText(QStringLiteral("禾川建材租金计算清单"));
+    report.parameter(QStringLiteral("合计")).setText(QStringLiteral("75元"));
+    connect(&report, &ReportObject::recordsRequested, this, [&] { appendSampleRows(report, 4); });
+    const QString xlsx = dir_.filePath(QStringLiteral("报表.xlsx"));
+    QString error;
+    QVERIFY2(report.exportToExcel(xlsx, &error), qPrintable(error));
+    QVERIFY(!QFile::exists(xlsx + QStringLiteral(".part")));
+
+    const QHash<QString, Cell> cells = readSheet(xlsx);
+    QVERIFY(!findCell(cells, QStringLiteral("禾川建材租金计算清单")).isEmpty());
+    QVERIFY(!findCell(cells, QStringLiteral("客户名称：无")).isEmpty());
+    const QString header = findCell(cells, QStringLiteral("品名"));
+    QCOMPARE(header.left(1), QStringLiteral("A"));
+    const int headerRow = header.mid(1).toInt();
+    const int footerRow = findCell(cells, QStringLiteral("合计：75元")).mid(1).toInt();
+    QVERIFY(footerRow > headerRow + 4);
+    for (const char* h : {"B", "C", "D", "E"})
+        QCOMPARE(cells.value(QLatin1String(h) + QString::number(headerRow)).type, QStringLiteral("s"));
+
+    const QString first = QString::number(headerRow + 1);
+    QCOMPARE(cells.value(u"A"_s + first).type, QStringLiteral("s"));
+    QCOMPARE(cells.value(u"A"_s + first).value, QStringLiteral("钢管1"));
+    // Numbers are numbers, with the column's format.
+    const Cell quantity = cells.value(u"C"_s + first);
+    QCOMPARE(quantity.type, QString());
+    QCOMPARE(quantity.value, QStringLiteral("10.5"));
+    const Cell days = cells.value(u"D"_s + first);
+    QCOMPARE(days.type, QString());
+    QCOMPARE(days.value, QStringLiteral("30"));
+    const Cell amount = cells.value(u"E"_s + QString::number(headerRow + 2));
+    QCOMPARE(amount.type, QString());
+    QCOMPARE(amount.value.toDouble(), 2469.0);
+    QCOMPARE(numberFormatOfStyle(xlsx, amount.style), QStringLiteral("#,##0.00"));
+    // Dates are dates: the serial day with a date format.
+    const Cell date = cells.value(u"B"_s + first);
+    QCOMPARE(date.type, QString());
+    QCOMPARE(date.value.toDouble(), 43164.0);
+    QCOMPARE(numberFormatOfStyle(xlsx, date.style), QStringLiteral("yyyy-mm-dd"));
+    // Every row is there.
+    QCOMPARE(cells.value(u"A"_s + QString::number(headerRow + 4)).value, QStringLiteral("钢管4"));
+}
+
+void TestReportEngine::excelExportFailures()
+{
+    ReportObject report;
+    QVERIFY(report.loadFromText(sampleTemplate()));
+    QString error;
+    QVERIFY(!report.exportToExcel(dir_.filePath(QStringLiteral("missing/报表.xlsx")), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("missing/报表.xlsx"))));
+
+    // A folder that cannot be written: no workbook and no half file under the name.
+    const QString locked = dir_.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    error.clear();
+    const bool wrote = report.exportToExcel(locked + QStringLiteral("/报表.xlsx"), &error);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (QFileInfo(locked).isWritable() && wrote)
+        QSKIP("running with rights that ignore folder permissions");
+    QVERIFY(!wrote);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(QDir(locked).entryList(QDir::Files), QStringList());
+}
+
+QTEST_MAIN(TestReportEngine)
+#include "test_reportengine.moc"

@@ -63,9 +63,8 @@ QString unescaped(const QString& value)
     return out;
 }
 
-}  // namespace
-
-bool InstallationSettings::load(const QString& path)
+// Every field the file holds, whether or not it holds a password. False when unreadable.
+bool readFile(const QString& path, InstallationSettings& read)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -73,7 +72,6 @@ bool InstallationSettings::load(const QString& path)
     const QString content = QString::fromUtf8(file.readAll());
     if (file.error() != QFileDevice::NoError)
         return false;
-    InstallationSettings read;
     for (QString line : content.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
@@ -97,7 +95,15 @@ bool InstallationSettings::load(const QString& path)
         else if (key == kVendorContact)
             read.vendorContact = value;
     }
-    if (read.databasePassword.isEmpty())
+    return true;
+}
+
+}  // namespace
+
+bool InstallationSettings::load(const QString& path)
+{
+    InstallationSettings read;
+    if (!readFile(path, read) || read.databasePassword.isEmpty())
         return false;
     *this = read;
     return true;
@@ -160,15 +166,19 @@ bool prepareProgramFolder(const QString& folder, QString* message)
 {
     const QString database = folder + QLatin1Char('/') + kDatabaseFileName;
     const QString installation = folder + QLatin1Char('/') + kInstallationFileName;
+    const bool haveInstallation = QFileInfo::exists(installation);
     InstallationSettings settings;
-    const bool haveInstallation = settings.load(installation);
     if (haveInstallation) {
+        if (!readFile(installation, settings)) {
+            *message = QStringLiteral("%1 cannot be read").arg(kInstallationFileName);
+            return false;
+        }
         // Whatever made it, the file holds the password: owner-only.
         QFile::setPermissions(installation, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     if (QFileInfo::exists(database)) {
-        if (!haveInstallation) {
+        if (settings.databasePassword.isEmpty()) {
             *message = QStringLiteral("%1 exists, but %2 holds no database password for it")
                            .arg(kDatabaseFileName, kInstallationFileName);
             return false;
@@ -181,8 +191,10 @@ bool prepareProgramFolder(const QString& folder, QString* message)
         *message = QStringLiteral("the folder cannot be made");
         return false;
     }
-    if (!haveInstallation) {
+    // An installer's texts are kept; only what is missing is filled in.
+    if (!haveInstallation)
         settings = defaultInstallationSettings();
+    if (settings.databasePassword.isEmpty()) {
         settings.databasePassword = makeDatabasePassword();
         if (!settings.save(installation)) {
             *message = QStringLiteral("%1 cannot be written").arg(kInstallationFileName);

@@ -32,11 +32,11 @@ InstallationSettings defaultInstallationSettings();
 // A fresh database password: 192 random bits as 32 printable characters.
 QString makeDatabasePassword();
 
-// Readies a program folder: where it holds no database file, makes one with the schema,
-// taking the password (and the texts) of an installation file already there, or a fresh
-// password and the default texts, written to a new installation file. An existing database
-// is never touched. False, with a message, when the folder cannot be readied (also when a
-// database exists but no installation file with its password does).
+// Readies a program folder: where it holds no database file, makes one with the schema.
+// The texts and the password of an installation file already there are kept; what it lacks
+// is filled in (a fresh password; the default texts when there is no file at all) and the
+// file is made owner-only. An existing database is never touched. False, with a message,
+// when the folder cannot be readied, also when a database exists without a password for it.
 bool prepareProgramFolder(const QString& folder, QString* message);
 
 }  // namespace hc::data

@@ -128,18 +128,24 @@ bool applySchema(db::Connection& connection, QString* error)
 
 bool holdsSchemaTables(db::Connection& connection)
 {
-    db::Recordset columns;
-    columns.attach(&connection);
+    // Read from the table's own description: a query naming a missing column in double
+    // quotes would quietly take it for a text.
+    db::Recordset info;
+    info.attach(&connection);
     for (const SchemaTable& table : schemaTables()) {
-        // An empty result of a query naming every column still proves the columns exist.
-        QStringList names;
-        for (const SchemaColumn& column : table.columns)
-            names.append(quoted(column.name));
-        if (!columns.open(QStringLiteral("SELECT %1 FROM %2 LIMIT 0")
-                              .arg(names.join(QStringLiteral(", ")), quoted(table.name)),
-                          db::Recordset::SqlText))
+        if (!info.open(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table.name)),
+                       db::Recordset::SqlText))
             return false;
-        columns.close();
+        QStringList found;
+        for (; !info.atEnd(); info.moveNext()) {
+            QString name;
+            if (info.readText(QStringLiteral("name"), name))
+                found.append(name);
+        }
+        for (const SchemaColumn& column : table.columns) {
+            if (!found.contains(column.name, Qt::CaseInsensitive))
+                return false;
+        }
     }
     return true;
 }

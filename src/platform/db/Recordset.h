@@ -20,7 +20,11 @@ class Connection;
 // The rows are read when the recordset opens and no statement stays open afterwards, so the
 // connection can commit, roll back or close at any time. The recordset's own writes, appends
 // and deletions keep its rows up to date; changes made through other statements meanwhile
-// are seen at the next open. The attached connection must outlive the recordset's use.
+// are seen at the next open. The attached connection must outlive the recordset's use;
+// attaching closes what the recordset held.
+//
+// Each write, append and delete outside a transaction is synced to disk on its own; a window
+// that writes many of them (a grid saved row by row) runs them in one hc::db::Transaction.
 //
 // Position: right after a successful open the first record is current (none for an empty
 // result). A move that finds no record (past the last, an empty result, a position out of

@@ -29,6 +29,7 @@ constexpr int kReadOnlyRole = Qt::UserRole + 1;
 
 // Fills of read-only cells, so that the user sees which cells take no input.
 const QColor kReadOnlyFill(0xEE, 0xEE, 0xEE);
+const QColor kAlternateFill(0xF0, 0xF5, 0xFB);
 
 }  // namespace
 
@@ -599,6 +600,9 @@ void Grid::refreshFlags(QTableWidgetItem* it, int column) const
 
 void Grid::applyRangeFormatting()
 {
+    QPalette shading = view_->palette();
+    shading.setColor(QPalette::AlternateBase, kAlternateFill);
+    view_->setPalette(shading);
     view_->setAlternatingRowColors(true);
     view_->setShowGrid(true);
     view_->setGridStyle(Qt::SolidLine);
@@ -693,7 +697,9 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
         option.text = cornerText_;
         option.textAlignment = Qt::AlignCenter;
         option.position = QStyleOptionHeader::OnlyOneSection;
-        option.state |= QStyle::State_Raised | QStyle::State_Horizontal;
+        // The corner button is disabled (it would select all), yet its text reads as a header.
+        option.state |= QStyle::State_Enabled | QStyle::State_Raised | QStyle::State_Horizontal;
+        option.palette.setCurrentColorGroup(QPalette::Active);
         style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
         return true;
     }

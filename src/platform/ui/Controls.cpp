@@ -26,7 +26,10 @@ void PictureButton::setPicture(const QPixmap& picture)
     update();
 }
 
-QSize PictureButton::sizeHint() const { return {64, 64}; }
+QSize PictureButton::sizeHint() const
+{
+    return {64, 64};
+}
 
 void PictureButton::paintEvent(QPaintEvent*)
 {
@@ -34,15 +37,16 @@ void PictureButton::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     // Pressed, the picture sinks by a pixel, as a button does.
     const QRect target = isDown() ? rect().translated(1, 1) : rect();
-    if (!picture_.isNull())
-        p.drawPixmap(target, picture_);
-    if (underMouse() && isEnabled())
-        p.fillRect(target, QColor(255, 255, 255, 40));
+    if (!picture_.isNull()) p.drawPixmap(target, picture_);
+    if (underMouse() && isEnabled()) p.fillRect(target, QColor(255, 255, 255, 40));
 }
 
 // --- ClickZoneLabel
 
-ClickZoneLabel::ClickZoneLabel(QWidget* parent) : QLabel(parent) { setAutoFillBackground(false); }
+ClickZoneLabel::ClickZoneLabel(QWidget* parent) : QLabel(parent)
+{
+    setAutoFillBackground(false);
+}
 
 ClickZoneLabel::ClickZoneLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
@@ -52,8 +56,7 @@ ClickZoneLabel::ClickZoneLabel(const QString& text, QWidget* parent) : QLabel(te
 void ClickZoneLabel::mousePressEvent(QMouseEvent* event)
 {
     QLabel::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
-        emit pressed();
+    if (event->button() == Qt::LeftButton) emit pressed();
 }
 
 // --- PopupMenu
@@ -62,15 +65,20 @@ PopupMenu::PopupMenu(const QString& title, QWidget* window) : QMenu(title, windo
 {
 }
 
-void PopupMenu::popUpAtMouse() { popUpAt(QCursor::pos()); }
+void PopupMenu::popUpAtMouse()
+{
+    popUpAt(QCursor::pos());
+}
 
-void PopupMenu::popUpAt(const QPoint& globalPos) { popup(globalPos); }
+void PopupMenu::popUpAt(const QPoint& globalPos)
+{
+    popup(globalPos);
+}
 
 void PopupMenu::actionEvent(QActionEvent* event)
 {
     QMenu::actionEvent(event);
-    if (!window_)
-        return;
+    if (!window_) return;
     if (event->type() == QEvent::ActionAdded)
         window_->addAction(event->action());
     else if (event->type() == QEvent::ActionRemoved)
@@ -87,12 +95,15 @@ NumberEdit::NumberEdit(Kind kind, QWidget* parent) : QLineEdit(parent), kind_(ki
 void NumberEdit::setKind(Kind kind)
 {
     kind_ = kind;
-    const QString pattern = kind == Kind::Whole ? QStringLiteral("-?\\d*")
-                                                : QStringLiteral("-?\\d*\\.?\\d*");
+    const QString pattern =
+        kind == Kind::Whole ? QStringLiteral("-?\\d*") : QStringLiteral("-?\\d*\\.?\\d*");
     setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
 }
 
-double NumberEdit::value() const { return text::textToNumber(text()); }
+double NumberEdit::value() const
+{
+    return text::textToNumber(text());
+}
 
 // --- DateBox
 
@@ -104,18 +115,19 @@ DateBox::DateBox(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
     // Typing a year digit by digit would otherwise report every intermediate day.
     setKeyboardTracking(false);
     connect(this, &QDateEdit::dateChanged, this, [this](QDate day) {
-        if (!settingValue_)
-            emit dateEdited(text::oleFromDate(day));
+        if (!settingValue_) emit dateEdited(text::oleFromDate(day));
     });
 }
 
-double DateBox::value() const { return text::oleFromDate(date()); }
+double DateBox::value() const
+{
+    return text::oleFromDate(date());
+}
 
 void DateBox::setValue(double oleDate)
 {
     const QDate day = text::dateFromOle(oleDate);
-    if (!day.isValid())
-        return;
+    if (!day.isValid()) return;
     settingValue_ = true;
     setDate(day);
     settingValue_ = false;
@@ -123,7 +135,10 @@ void DateBox::setValue(double oleDate)
 
 // --- StatusBar
 
-StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) { setSizeGripEnabled(false); }
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
+{
+    setSizeGripEnabled(false);
+}
 
 int StatusBar::addPanel(int width, const QString& text)
 {
@@ -141,8 +156,7 @@ QString StatusBar::panelText(int panel) const
 
 void StatusBar::setPanelText(int panel, const QString& text)
 {
-    if (panel >= 0 && panel < panels_.size())
-        panels_[panel]->setText(text);
+    if (panel >= 0 && panel < panels_.size()) panels_[panel]->setText(text);
 }
 
 // --- Fonts

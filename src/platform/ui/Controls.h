@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,7 +8,6 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QStatusBar>
-#include <QAbstractButton>
 
 // The small window controls that Qt lacks as the windows use them. A window that is opened
 // modally without an owner and closes itself from a handler is a plain QDialog opened through

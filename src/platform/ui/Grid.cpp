@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStyleOptionHeader>
@@ -39,6 +40,18 @@ public:
     explicit GridView(Grid* grid) : QTableWidget(grid), grid_(grid) {}
 
     bool suppressCursor = false;
+    QPointer<QWidget> editor;  // the cell editor last opened
+
+    // Stores what the user has typed so far into an open cell editor and closes it: a command
+    // reached by its shortcut key must see that text and not have it written back later.
+    void finishEditing()
+    {
+        if (state() == EditingState && editor) {
+            QWidget* open = editor;
+            commitData(open);
+            closeEditor(open, QAbstractItemDelegate::NoHint);
+        }
+    }
 
 protected:
     void focusInEvent(QFocusEvent* event) override
@@ -100,6 +113,8 @@ Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(this))
     view_->setWordWrap(false);
     view_->horizontalHeader()->setDefaultSectionSize(defaultColumnWidth_);
     view_->horizontalHeader()->setMinimumSectionSize(1);
+    // A click on the header row would select the column and give row 1 the cursor.
+    view_->horizontalHeader()->setSectionsClickable(false);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->verticalHeader()->setMinimumSectionSize(1);
     view_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -107,8 +122,7 @@ Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(this))
 
     // The corner above the title column shows the title column's header text.
     corner_ = view_->findChild<QAbstractButton*>();
-    if (corner_)
-        corner_->installEventFilter(this);
+    if (corner_) corner_->installEventFilter(this);
 
     connect(view_, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
         if (!view_->suppressCursor && row >= 0 && col >= 0)
@@ -122,11 +136,17 @@ Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(this))
 
 Grid::~Grid() = default;
 
-QTableWidget* Grid::view() const { return view_; }
+QTableWidget* Grid::view() const
+{
+    return view_;
+}
 
 // --- Columns, rows and sizes
 
-int Grid::columnCount() const { return view_->columnCount() + 1; }
+int Grid::columnCount() const
+{
+    return view_->columnCount() + 1;
+}
 
 void Grid::setColumnCount(int count)
 {
@@ -148,14 +168,12 @@ void Grid::setColumnCount(int count)
 void Grid::setHeaderTexts(const QStringList& texts)
 {
     setColumnCount(int(texts.size()));
-    for (int c = 0; c < texts.size(); ++c)
-        setCellText(0, c, texts[c]);
+    for (int c = 0; c < texts.size(); ++c) setCellText(0, c, texts[c]);
 }
 
 int Grid::columnWidth(int column) const
 {
-    if (column == 0)
-        return titleWidth_ >= 0 ? titleWidth_ : defaultColumnWidth_;
+    if (column == 0) return titleWidth_ >= 0 ? titleWidth_ : defaultColumnWidth_;
     return column > 0 && column < columnCount() ? view_->columnWidth(column - 1) : 0;
 }
 
@@ -173,8 +191,7 @@ void Grid::setDefaultColumnWidth(int width)
 {
     // The header resizes every column to a new default; widths a window set stay.
     QList<int> widths;
-    for (int c = 0; c < view_->columnCount(); ++c)
-        widths << view_->columnWidth(c);
+    for (int c = 0; c < view_->columnCount(); ++c) widths << view_->columnWidth(c);
     view_->horizontalHeader()->setDefaultSectionSize(width);
     for (int c = 0; c < view_->columnCount(); ++c)
         view_->setColumnWidth(c, widths[c] == defaultColumnWidth_ ? width : widths[c]);
@@ -188,7 +205,10 @@ void Grid::setRowHeight(int height)
     view_->horizontalHeader()->setFixedHeight(height);
 }
 
-int Grid::rowHeight() const { return view_->verticalHeader()->defaultSectionSize(); }
+int Grid::rowHeight() const
+{
+    return view_->verticalHeader()->defaultSectionSize();
+}
 
 void Grid::updateTitleWidth()
 {
@@ -205,12 +225,10 @@ const Grid::Column& Grid::columnSpec(int c) const
 
 void Grid::setColumnKind(int column, CellKind kind)
 {
-    if (column <= 0 || column >= columnCount() || columns_[column].kind == kind)
-        return;
+    if (column <= 0 || column >= columnCount() || columns_[column].kind == kind) return;
     // Carry each cell's value across: a text becomes a check state and back.
     QStringList texts;
-    for (int r = 1; r < rowCount(); ++r)
-        texts << cellText(r, column);
+    for (int r = 1; r < rowCount(); ++r) texts << cellText(r, column);
     columns_[column].kind = kind;
     for (int r = 1; r < rowCount(); ++r) {
         QTableWidgetItem* it = item(r, column);
@@ -220,7 +238,10 @@ void Grid::setColumnKind(int column, CellKind kind)
     }
 }
 
-CellKind Grid::columnKind(int column) const { return columnSpec(column).kind; }
+CellKind Grid::columnKind(int column) const
+{
+    return columnSpec(column).kind;
+}
 
 void Grid::setColumnItems(int column, const QStringList& items)
 {
@@ -230,15 +251,20 @@ void Grid::setColumnItems(int column, const QStringList& items)
     }
 }
 
-QStringList Grid::columnItems(int column) const { return columnSpec(column).items; }
+QStringList Grid::columnItems(int column) const
+{
+    return columnSpec(column).items;
+}
 
 void Grid::setColumnDecimals(int column, int places)
 {
-    if (column > 0 && column < columnCount())
-        columns_[column].decimals = places;
+    if (column > 0 && column < columnCount()) columns_[column].decimals = places;
 }
 
-int Grid::columnDecimals(int column) const { return columnSpec(column).decimals; }
+int Grid::columnDecimals(int column) const
+{
+    return columnSpec(column).decimals;
+}
 
 // --- Cell values
 
@@ -254,21 +280,19 @@ QTableWidgetItem* Grid::item(int row, int column) const
 
 QString Grid::cellText(int row, int column) const
 {
-    if (row == 0 && column == 0)
-        return cornerText_;
+    view_->finishEditing();
+    if (row == 0 && column == 0) return cornerText_;
     if (row == 0) {
         const QTableWidgetItem* h =
             column < columnCount() ? view_->horizontalHeaderItem(column - 1) : nullptr;
         return h ? h->text() : QString();
     }
     if (column == 0) {
-        const QTableWidgetItem* h =
-            row < rowCount() ? view_->verticalHeaderItem(row - 1) : nullptr;
+        const QTableWidgetItem* h = row < rowCount() ? view_->verticalHeaderItem(row - 1) : nullptr;
         return h ? h->text() : QString();
     }
     const QTableWidgetItem* it = item(row, column);
-    if (!it)
-        return {};
+    if (!it) return {};
     const Column& col = columnSpec(column);
     if (col.kind == CellKind::Check) {
         const int at = it->checkState() == Qt::Checked ? 0 : 1;
@@ -279,10 +303,10 @@ QString Grid::cellText(int row, int column) const
 
 void Grid::setCellText(int row, int column, const QString& text)
 {
+    view_->finishEditing();
     if (row == 0 && column == 0) {
         cornerText_ = text;
-        if (corner_)
-            corner_->update();
+        if (corner_) corner_->update();
     } else if (row == 0) {
         if (column > 0 && column < columnCount())
             view_->horizontalHeaderItem(column - 1)->setText(text);
@@ -292,7 +316,7 @@ void Grid::setCellText(int row, int column, const QString& text)
         const Column& col = columnSpec(column);
         if (col.kind == CellKind::Check)
             it->setCheckState(!col.items.isEmpty() && text == col.items[0] ? Qt::Checked
-                                                                            : Qt::Unchecked);
+                                                                           : Qt::Unchecked);
         else
             it->setText(text);
     }
@@ -336,7 +360,10 @@ void Grid::setCellDate(int row, int column, double oleDate)
     setCellText(row, column, dateText(oleDate));
 }
 
-QString Grid::dateText(double oleDate) { return text::dateCellText(oleDate); }
+QString Grid::dateText(double oleDate)
+{
+    return text::dateCellText(oleDate);
+}
 
 bool Grid::parseDateText(const QString& text, double* oleDate)
 {
@@ -350,7 +377,10 @@ QColor Grid::colorFromValue(unsigned value)
 
 // --- Rows
 
-int Grid::rowCount() const { return view_->rowCount() + 1; }
+int Grid::rowCount() const
+{
+    return view_->rowCount() + 1;
+}
 
 void Grid::initRowItems(int tableRow)
 {
@@ -364,19 +394,17 @@ void Grid::initRowItems(int tableRow)
 
 void Grid::setRowTitle(int row, const QString& title)
 {
-    if (row >= 1 && row < rowCount())
-        view_->verticalHeaderItem(row - 1)->setText(title);
+    if (row >= 1 && row < rowCount()) view_->verticalHeaderItem(row - 1)->setText(title);
 }
 
 void Grid::setRowCount(int count)
 {
+    view_->finishEditing();
     count = qMax(count, 1);
     const int before = view_->rowCount();
-    if (count == 1)
-        view_->clearSpans();
+    if (count == 1) view_->clearSpans();
     view_->setRowCount(count - 1);
-    for (int r = before; r < count - 1; ++r)
-        initRowItems(r);
+    for (int r = before; r < count - 1; ++r) initRowItems(r);
 }
 
 int Grid::appendRow(const QString& title)
@@ -388,6 +416,7 @@ int Grid::appendRow(const QString& title)
 
 void Grid::insertRow(int row, const QString& title)
 {
+    view_->finishEditing();
     row = qBound(1, row, rowCount());
     view_->insertRow(row - 1);
     initRowItems(row - 1);
@@ -396,8 +425,8 @@ void Grid::insertRow(int row, const QString& title)
 
 void Grid::deleteRow(int row)
 {
-    if (row >= 1 && row < rowCount())
-        view_->removeRow(row - 1);
+    view_->finishEditing();
+    if (row >= 1 && row < rowCount()) view_->removeRow(row - 1);
 }
 
 // --- Cursor and selection
@@ -416,12 +445,12 @@ int Grid::cursorColumn() const
 
 void Grid::setCursorCell(int row, int column)
 {
-    if (isDataCell(row, column))
-        view_->setCurrentCell(row - 1, column - 1);
+    if (isDataCell(row, column)) view_->setCurrentCell(row - 1, column - 1);
 }
 
 void Grid::selectRange(int row1, int column1, int row2, int column2)
 {
+    view_->finishEditing();
     view_->clearSelection();
     if (clipRange(&row1, &column1, &row2, &column2))
         view_->setRangeSelected(
@@ -432,8 +461,7 @@ bool Grid::selectedBlock(int* row1, int* column1, int* row2, int* column2) const
 {
     const QList<QTableWidgetSelectionRange> ranges = view_->selectedRanges();
     if (ranges.isEmpty()) {
-        if (cursorRow() < 1)
-            return false;
+        if (cursorRow() < 1) return false;
         *row1 = *row2 = cursorRow();
         *column1 = *column2 = cursorColumn();
         return true;
@@ -452,8 +480,7 @@ bool Grid::selectedBlock(int* row1, int* column1, int* row2, int* column2) const
 void Grid::copySelection()
 {
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-    if (!selectedBlock(&r1, &c1, &r2, &c2))
-        return;
+    if (!selectedBlock(&r1, &c1, &r2, &c2)) return;
     QStringList lines;
     for (int r = r1; r <= r2; ++r) {
         QStringList cells;
@@ -472,33 +499,28 @@ void Grid::copySelection()
 void Grid::cutSelection()
 {
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-    if (!selectedBlock(&r1, &c1, &r2, &c2))
-        return;
+    if (!selectedBlock(&r1, &c1, &r2, &c2)) return;
     copySelection();
     for (int r = r1; r <= r2; ++r)
         for (int c = c1; c <= c2; ++c)
-            if (!isReadOnly(r, c))
-                clearRange(r, c, r, c);
+            if (!isReadOnly(r, c)) clearRange(r, c, r, c);
 }
 
 void Grid::paste()
 {
+    view_->finishEditing();
     const int top = cursorRow();
     const int left = cursorColumn();
-    if (top < 1 || left < 1)
-        return;
+    if (top < 1 || left < 1) return;
     QString text = QApplication::clipboard()->text();
     text.remove(QLatin1Char('\r'));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    if (text.isEmpty())
-        return;
+    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    if (text.isEmpty()) return;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size() && top + i < rowCount(); ++i) {
         const QStringList cells = lines[i].split(QLatin1Char('\t'));
         for (int j = 0; j < cells.size() && left + j < columnCount(); ++j)
-            if (!isReadOnly(top + i, left + j))
-                setCellText(top + i, left + j, cells[j]);
+            if (!isReadOnly(top + i, left + j)) setCellText(top + i, left + j, cells[j]);
     }
 }
 
@@ -506,10 +528,8 @@ void Grid::paste()
 
 bool Grid::clipRange(int* row1, int* column1, int* row2, int* column2) const
 {
-    if (*row1 > *row2)
-        std::swap(*row1, *row2);
-    if (*column1 > *column2)
-        std::swap(*column1, *column2);
+    if (*row1 > *row2) std::swap(*row1, *row2);
+    if (*column1 > *column2) std::swap(*column1, *column2);
     *row1 = qMax(*row1, 1);
     *column1 = qMax(*column1, 1);
     *row2 = qMin(*row2, rowCount() - 1);
@@ -519,26 +539,22 @@ bool Grid::clipRange(int* row1, int* column1, int* row2, int* column2) const
 
 void Grid::mergeRange(int row1, int column1, int row2, int column2)
 {
-    if (!clipRange(&row1, &column1, &row2, &column2))
-        return;
-    if (row1 == row2 && column1 == column2)
-        return;
+    if (!clipRange(&row1, &column1, &row2, &column2)) return;
+    if (row1 == row2 && column1 == column2) return;
     view_->setSpan(row1 - 1, column1 - 1, row2 - row1 + 1, column2 - column1 + 1);
 }
 
 void Grid::setRangeTextColor(int row1, int column1, int row2, int column2, const QColor& color)
 {
-    if (!clipRange(&row1, &column1, &row2, &column2))
-        return;
+    if (!clipRange(&row1, &column1, &row2, &column2)) return;
     for (int r = row1; r <= row2; ++r)
-        for (int c = column1; c <= column2; ++c)
-            item(r, c)->setForeground(color);
+        for (int c = column1; c <= column2; ++c) item(r, c)->setForeground(color);
 }
 
 void Grid::clearRange(int row1, int column1, int row2, int column2)
 {
-    if (!clipRange(&row1, &column1, &row2, &column2))
-        return;
+    view_->finishEditing();
+    if (!clipRange(&row1, &column1, &row2, &column2)) return;
     for (int r = row1; r <= row2; ++r) {
         for (int c = column1; c <= column2; ++c) {
             QTableWidgetItem* it = item(r, c);
@@ -552,8 +568,7 @@ void Grid::clearRange(int row1, int column1, int row2, int column2)
 
 void Grid::setRangeReadOnly(int row1, int column1, int row2, int column2, bool readOnly)
 {
-    if (!clipRange(&row1, &column1, &row2, &column2))
-        return;
+    if (!clipRange(&row1, &column1, &row2, &column2)) return;
     for (int r = row1; r <= row2; ++r) {
         for (int c = column1; c <= column2; ++c) {
             QTableWidgetItem* it = item(r, c);
@@ -571,13 +586,16 @@ bool Grid::isReadOnly(int row, int column) const
 
 void Grid::setEditable(bool editable)
 {
+    view_->finishEditing();
     editable_ = editable;
     for (int r = 1; r < rowCount(); ++r)
-        for (int c = 1; c < columnCount(); ++c)
-            refreshFlags(item(r, c), c);
+        for (int c = 1; c < columnCount(); ++c) refreshFlags(item(r, c), c);
 }
 
-bool Grid::isEditable() const { return editable_; }
+bool Grid::isEditable() const
+{
+    return editable_;
+}
 
 void Grid::refreshFlags(QTableWidgetItem* it, int column) const
 {
@@ -585,13 +603,10 @@ void Grid::refreshFlags(QTableWidgetItem* it, int column) const
     const bool canEdit = editable_ && !readOnly;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (columnSpec(column).kind == CellKind::Check) {
-        if (canEdit)
-            flags |= Qt::ItemIsUserCheckable;
-        if (!it->data(Qt::CheckStateRole).isValid())
-            it->setCheckState(Qt::Unchecked);
+        if (canEdit) flags |= Qt::ItemIsUserCheckable;
+        if (!it->data(Qt::CheckStateRole).isValid()) it->setCheckState(Qt::Unchecked);
     } else {
-        if (canEdit)
-            flags |= Qt::ItemIsEditable;
+        if (canEdit) flags |= Qt::ItemIsEditable;
         it->setData(Qt::CheckStateRole, QVariant());
     }
     it->setFlags(flags);
@@ -637,8 +652,7 @@ void Grid::setPrintTitle(const QString& text, const QString& fontName, int point
 QFont Grid::printTitleFont() const
 {
     QFont f = font();
-    if (!printFontName_.isEmpty())
-        f.setFamily(printFontName_);
+    if (!printFontName_.isEmpty()) f.setFamily(printFontName_);
     f.setPointSize(printFontSize_ > 0 ? printFontSize_ : 16);
     return f;
 }
@@ -660,20 +674,18 @@ int Grid::printPreview()
 void Grid::reportTyped(const QKeyEvent& key)
 {
     // With Ctrl or Alt held a key is a command, not a character typed.
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return;
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return;
     const QString text = key.text();
     for (const QChar ch : text)
-        if (ch.isPrint())
-            emit characterTyped(ch);
+        if (ch.isPrint()) emit characterTyped(ch);
 }
 
 void Grid::watchEditor(QWidget* editor)
 {
+    view_->editor = editor;
     // Keys go to the widget that takes the focus: a line edit inside a date or combo box.
     QWidget* target = editor;
-    while (target->focusProxy())
-        target = target->focusProxy();
+    while (target->focusProxy()) target = target->focusProxy();
     target->installEventFilter(this);
 }
 
@@ -688,8 +700,7 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == corner_) {
-        if (event->type() != QEvent::Paint)
-            return false;
+        if (event->type() != QEvent::Paint) return false;
         QPainter painter(corner_);
         QStyleOptionHeader option;
         option.initFrom(corner_);

@@ -20,13 +20,13 @@ class GridDelegate;
 
 // The kinds of cell a column can hold.
 enum class CellKind {
-    Text,          // free text
-    Check,         // a check box; the column's two item texts name the checked and unchecked state
-    DropDown,      // a drop-down list of the column's items, choose only
-    DropDownTyped, // a drop-down list of the column's items that also takes typed text
-    Number,        // a number, kept in its shortest decimal form
-    Decimal,       // a decimal number, kept as typed
-    Date,          // a day, kept in the shared date text form
+    Text,           // free text
+    Check,          // a check box; the column's two item texts name the checked and unchecked state
+    DropDown,       // a drop-down list of the column's items, choose only
+    DropDownTyped,  // a drop-down list of the column's items that also takes typed text
+    Number,         // a number, kept in its shortest decimal form
+    Decimal,        // a decimal number, kept as typed
+    Date,           // a day, kept in the shared date text form
 };
 
 // The grid control of every window. Its coordinates count the fixed header row as row 0 and

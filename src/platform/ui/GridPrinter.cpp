@@ -15,7 +15,7 @@ const QColor kHeaderFill(0xE4, 0xE4, 0xE4);
 const QColor kTitleFill(0xF0, 0xF0, 0xF0);
 
 struct Layout {
-    QList<double> left;   // per grid column, in device units
+    QList<double> left;  // per grid column, in device units
     QList<double> width;
     double rowHeight = 0;
     double padding = 0;
@@ -25,12 +25,10 @@ struct Layout {
 void drawCell(QPainter& p, const QRectF& rect, const QString& text, Qt::Alignment align,
               const QColor& color, const QColor& fill, const Layout& layout)
 {
-    if (fill.isValid())
-        p.fillRect(rect, fill);
+    if (fill.isValid()) p.fillRect(rect, fill);
     p.drawRect(rect);
     const QRectF inner = rect.adjusted(layout.padding, 0, -layout.padding, 0);
-    const QString shown =
-        p.fontMetrics().elidedText(text, Qt::ElideRight, int(inner.width()));
+    const QString shown = p.fontMetrics().elidedText(text, Qt::ElideRight, int(inner.width()));
     const QPen border = p.pen();
     p.setPen(color.isValid() ? color : QColor(Qt::black));
     p.drawText(inner, int(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
@@ -42,8 +40,7 @@ void drawCell(QPainter& p, const QRectF& rect, const QString& text, Qt::Alignmen
 int GridPrinter::paint(QPagedPaintDevice& device) const
 {
     QPainter p(&device);
-    if (!p.isActive())
-        return 0;
+    if (!p.isActive()) return 0;
     const double pageWidth = device.width();
     const double pageHeight = device.height();
     const double px = device.logicalDpiX() / 96.0;  // one screen pixel on the page
@@ -64,8 +61,7 @@ int GridPrinter::paint(QPagedPaintDevice& device) const
         x += layout.width[c];
     }
     layout.font = grid_.font();
-    if (scale < 1.0)
-        layout.font.setPointSizeF(qMax(5.0, layout.font.pointSizeF() * scale));
+    if (scale < 1.0) layout.font.setPointSizeF(qMax(5.0, layout.font.pointSizeF() * scale));
     p.setFont(layout.font);
     layout.rowHeight = qMax(grid_.rowHeight() * px * scale, QFontMetricsF(p.font()).height() * 1.3);
     layout.padding = 3 * px * scale;
@@ -105,16 +101,13 @@ int GridPrinter::paint(QPagedPaintDevice& device) const
         drawCell(p, QRectF(layout.left[0], y, layout.width[0], layout.rowHeight),
                  grid_.cellText(r, 0), Qt::AlignHCenter, QColor(), kTitleFill, layout);
         for (int c = 1; c < cols; ++c) {
-            if (covered[r][c])
-                continue;
+            if (covered[r][c]) continue;
             const int rs = grid_.rowSpan(r, c);
             const int cs = grid_.columnSpan(r, c);
             double w = 0;
-            for (int k = c; k < c + cs && k < cols; ++k)
-                w += layout.width[k];
+            for (int k = c; k < c + cs && k < cols; ++k) w += layout.width[k];
             for (int i = r; i < r + rs && i < rows; ++i)
-                for (int k = c; k < c + cs && k < cols; ++k)
-                    covered[i][k] = true;
+                for (int k = c; k < c + cs && k < cols; ++k) covered[i][k] = true;
             const CellKind kind = grid_.columnKind(c);
             const Qt::Alignment align = kind == CellKind::Number || kind == CellKind::Decimal
                                             ? Qt::AlignRight

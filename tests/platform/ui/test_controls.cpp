@@ -41,7 +41,8 @@ public:
         grid->setCellText(grid->appendRow(QStringLiteral("1")), 1, QStringLiteral("钢管"));
         menu = new PopupMenu(QStringLiteral("功能"), this);
         for (const Command& c : kCommands) {
-            if (c.keys == QKeySequence(Qt::CTRL | Qt::Key_F3) || c.keys == QKeySequence(Qt::CTRL | Qt::Key_C))
+            if (c.keys == QKeySequence(Qt::CTRL | Qt::Key_F3) ||
+                c.keys == QKeySequence(Qt::CTRL | Qt::Key_C))
                 menu->addSeparator();
             QAction* a = menu->addAction(QString::fromUtf8(c.name));
             a->setShortcut(c.keys);
@@ -151,13 +152,20 @@ private slots:
         QTest::addColumn<bool>("whole");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("whole") << true << "1500" << "1500";
-        QTest::newRow("whole, negative") << true << "-5" << "-5";
-        QTest::newRow("whole, no point") << true << "12.5" << "125";
-        QTest::newRow("whole, no letters") << true << "1a2" << "12";
-        QTest::newRow("decimal") << false << "12.75" << "12.75";
-        QTest::newRow("decimal, one point") << false << "1.2.3" << "1.23";
-        QTest::newRow("decimal, no letters or blanks") << false << "3 x.5e1" << "3.51";
+        QTest::newRow("whole") << true << "1500"
+                               << "1500";
+        QTest::newRow("whole, negative") << true << "-5"
+                                         << "-5";
+        QTest::newRow("whole, no point") << true << "12.5"
+                                         << "125";
+        QTest::newRow("whole, no letters") << true << "1a2"
+                                           << "12";
+        QTest::newRow("decimal") << false << "12.75"
+                                 << "12.75";
+        QTest::newRow("decimal, one point") << false << "1.2.3"
+                                            << "1.23";
+        QTest::newRow("decimal, no letters or blanks") << false << "3 x.5e1"
+                                                       << "3.51";
     }
 
     void numberEditsTakeNumbersOnly()
@@ -212,15 +220,15 @@ private slots:
         QCOMPARE(bar.panelCount(), 2);
         const QList<QLabel*> labels = bar.findChildren<QLabel*>();
         QCOMPARE(labels.size(), 2);
-        for (QLabel* l : labels)
-            QCOMPARE(l->width(), 100);
+        for (QLabel* l : labels) QCOMPARE(l->width(), 100);
         QCOMPARE(bar.panelText(5), QString());
     }
 
     void chineseFontStandsInForTheWindowsFont()
     {
         installChineseFonts();
-        QCOMPARE(QFontInfo(QFont(QStringLiteral("微软雅黑"))).family(), QStringLiteral("Noto Sans CJK SC"));
+        QCOMPARE(QFontInfo(QFont(QStringLiteral("微软雅黑"))).family(),
+                 QStringLiteral("Noto Sans CJK SC"));
         QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Noto Sans CJK SC"));
         QVERIFY(QFontMetrics(QApplication::font()).inFont(QChar(0x79BE)));  // 禾
     }

@@ -22,8 +22,9 @@ const QStringList kInUse = {QStringLiteral("在用"), QStringLiteral("不在用"
 void setUpMaterials(Grid& g, int rows)
 {
     g.setHeaderTexts({QStringLiteral("序号"), QStringLiteral("品名"), QStringLiteral("规格"),
-                      QStringLiteral("单位"), QStringLiteral("换算数量"), QStringLiteral("是否在用"),
-                      QStringLiteral("计费单位"), QStringLiteral("默认租金"), QStringLiteral("备注")});
+                      QStringLiteral("单位"), QStringLiteral("换算数量"),
+                      QStringLiteral("是否在用"), QStringLiteral("计费单位"),
+                      QStringLiteral("默认租金"), QStringLiteral("备注")});
     g.setColumnKind(5, CellKind::Check);
     g.setColumnKind(6, CellKind::DropDown);
     g.setColumnKind(3, CellKind::DropDown);
@@ -51,24 +52,21 @@ void setUpMaterials(Grid& g, int rows)
 QStringList strings(std::initializer_list<const char*> list)
 {
     QStringList out;
-    for (const char* s : list)
-        out << QString::fromUtf8(s);
+    for (const char* s : list) out << QString::fromUtf8(s);
     return out;
 }
 
 QStringList rowCells(const Grid& g, int row)
 {
     QStringList cells;
-    for (int c = 1; c < g.columnCount(); ++c)
-        cells << g.cellText(row, c);
+    for (int c = 1; c < g.columnCount(); ++c) cells << g.cellText(row, c);
     return cells;
 }
 
 QStringList titles(const Grid& g)
 {
     QStringList t;
-    for (int r = 1; r < g.rowCount(); ++r)
-        t << g.cellText(r, 0);
+    for (int r = 1; r < g.rowCount(); ++r) t << g.cellText(r, 0);
     return t;
 }
 
@@ -166,19 +164,32 @@ private slots:
 
         const int number = int(CellKind::Number);
         const int decimal = int(CellKind::Decimal);
-        QTest::newRow("text") << int(CellKind::Text) << -1 << "钢管 A" << "钢管 A" << 0.0;
-        QTest::newRow("number, 3 places") << number << 3 << "1.234" << "1.234" << 1.234;
-        QTest::newRow("number, 3 places, a fourth refused") << number << 3 << "2.3456" << "2.345" << 2.345;
-        QTest::newRow("number in shortest form") << number << 3 << "02.50" << "2.5" << 2.5;
-        QTest::newRow("number, negative") << number << -1 << "-2" << "-2" << -2.0;
-        QTest::newRow("number, letters refused") << number << -1 << "1a2" << "12" << 12.0;
-        QTest::newRow("number, no places set") << number << -1 << "12.5" << "12.5" << 12.5;
-        QTest::newRow("decimal, 4 places, kept as typed") << decimal << 4 << "0.0100" << "0.0100" << 0.01;
-        QTest::newRow("decimal, 4 places, a fifth refused") << decimal << 4 << "1.23456" << "1.2345" << 1.2345;
-        QTest::newRow("decimal, 2 places") << decimal << 2 << "15.5" << "15.5" << 15.5;
-        QTest::newRow("decimal, no second point") << decimal << 3 << "1.2.3" << "1.23" << 1.23;
-        QTest::newRow("decimal, a lone sign is no number") << decimal << 3 << "-" << "" << 0.0;
-        QTest::newRow("whole numbers only") << number << 0 << "12.5" << "125" << 125.0;
+        QTest::newRow("text") << int(CellKind::Text) << -1 << "钢管 A"
+                              << "钢管 A" << 0.0;
+        QTest::newRow("number, 3 places") << number << 3 << "1.234"
+                                          << "1.234" << 1.234;
+        QTest::newRow("number, 3 places, a fourth refused") << number << 3 << "2.3456"
+                                                            << "2.345" << 2.345;
+        QTest::newRow("number in shortest form") << number << 3 << "02.50"
+                                                 << "2.5" << 2.5;
+        QTest::newRow("number, negative") << number << -1 << "-2"
+                                          << "-2" << -2.0;
+        QTest::newRow("number, letters refused") << number << -1 << "1a2"
+                                                 << "12" << 12.0;
+        QTest::newRow("number, no places set") << number << -1 << "12.5"
+                                               << "12.5" << 12.5;
+        QTest::newRow("decimal, 4 places, kept as typed") << decimal << 4 << "0.0100"
+                                                          << "0.0100" << 0.01;
+        QTest::newRow("decimal, 4 places, a fifth refused") << decimal << 4 << "1.23456"
+                                                            << "1.2345" << 1.2345;
+        QTest::newRow("decimal, 2 places") << decimal << 2 << "15.5"
+                                           << "15.5" << 15.5;
+        QTest::newRow("decimal, no second point") << decimal << 3 << "1.2.3"
+                                                  << "1.23" << 1.23;
+        QTest::newRow("decimal, a lone sign is no number") << decimal << 3 << "-"
+                                                           << "" << 0.0;
+        QTest::newRow("whole numbers only") << number << 0 << "12.5"
+                                            << "125" << 125.0;
     }
 
     void typedValuesByCellKind()
@@ -291,8 +302,10 @@ private slots:
         QStyleOptionViewItem option;
         option.initFrom(v->viewport());
         option.rect = v->visualRect(v->model()->index(1, 4));
-        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        const QRect box = v->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, v);
+        option.features =
+            QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect box =
+            v->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, v);
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, box.center());
         QCOMPARE(g.cellText(2, 5), QStringLiteral("不在用"));
 
@@ -379,6 +392,11 @@ private slots:
         QSignalSpy moved(&g, &Grid::currentCellChanged);
         // The grid has the keyboard focus, yet no cell has the cursor.
         QVERIFY(g.view()->hasFocus());
+        QCOMPARE(g.cursorRow(), -1);
+        // Nor does a click on the header row give the cursor to a row.
+        QHeaderView* header = g.view()->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
         QCOMPARE(g.cursorRow(), -1);
         QCOMPARE(moved.count(), 0);
 
@@ -502,7 +520,8 @@ private slots:
     {
         grid = std::make_unique<Grid>();
         Grid& g = *grid;
-        g.setHeaderTexts(strings({"序号", "日期", "出入库", "品名", "规格", "件数", "数量", "单位"}));
+        g.setHeaderTexts(
+            strings({"序号", "日期", "出入库", "品名", "规格", "件数", "数量", "单位"}));
         // A summary rebuilt twice must not keep merges on rows that are no subtotals any more.
         for (int pass = 0; pass < 2; ++pass) {
             g.setRowCount(1);
@@ -530,10 +549,20 @@ private slots:
         QCOMPARE(g.columnSpan(1, 1), 3);
         QCOMPARE(g.cellText(1, 5), QStringLiteral("小计："));
 
+        // The payments window deletes its merged totals row and appends a fresh one.
+        g.appendRow(QStringLiteral("2"));
+        g.deleteRow(1);
+        QCOMPARE(g.columnSpan(1, 1), 1);
+        g.appendRow(QStringLiteral("3"));
+        QCOMPARE(g.columnSpan(2, 1), 1);
+        g.mergeRange(2, 1, 2, 2);
+        g.setCellText(1, 5, QStringLiteral("小计："));
+
         g.clearRange(0, 0, g.rowCount(), g.columnCount());
         QCOMPARE(g.cellText(1, 5), QString());
         QCOMPARE(g.cellText(0, 5), QStringLiteral("件数"));
         QCOMPARE(g.cellText(1, 0), QStringLiteral("2"));
+        QCOMPARE(g.columnSpan(2, 1), 2);
 
         QCOMPARE(Grid::colorFromValue(0xFF0000), QColor(0, 0, 255));
     }
@@ -575,6 +604,31 @@ private slots:
         QCOMPARE(g.cursorRow(), 2);
         QTest::mouseClick(g.view()->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(released.count(), 1);
+    }
+
+    void anOpenEditorIsCommittedBeforeTheProgramUsesTheGrid()
+    {
+        // A command reached by its shortcut key runs while the user is still typing in a cell.
+        Grid& g = shown(3);
+        auto typeWithoutReturn = [&](const QString& text) {
+            typeText(g.view(), text.left(1));
+            QVERIFY(QApplication::focusWidget() != g.view());
+            typeText(QApplication::focusWidget(), text.mid(1));
+        };
+        g.setCursorCell(2, 8);
+        typeWithoutReturn(QStringLiteral("new"));
+        QCOMPARE(g.cellText(2, 8), QStringLiteral("new"));
+
+        g.setCursorCell(3, 1);
+        typeWithoutReturn(QStringLiteral("moved"));
+        g.selectRange(3, 1, 3, 8);
+        g.cutSelection();
+        g.deleteRow(3);
+        g.insertRow(2, QStringLiteral("2"));
+        g.setCursorCell(2, 1);
+        g.paste();
+        QCOMPARE(g.cellText(2, 1), QStringLiteral("moved"));
+        QCOMPARE(g.cellText(3, 8), QStringLiteral("new"));
     }
 
     void kindChangeAfterAFillKeepsValues()

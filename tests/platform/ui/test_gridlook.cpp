@@ -48,7 +48,16 @@ private slots:
         g->setColumnDecimals(6, 4);
         g->setColumnKind(7, CellKind::Date);
 
-        struct Line { const char* name; const char* unit; const char* bill; double qty; bool inUse; const char* rent; double day; const char* note; };
+        struct Line {
+            const char* name;
+            const char* unit;
+            const char* bill;
+            double qty;
+            bool inUse;
+            const char* rent;
+            double day;
+            const char* note;
+        };
         const Line lines[] = {
             {"钢管", "米", "米/元", 6, true, "0.0080", 43164, "Φ48 × 3.0"},
             {"扣件", "个", "套/元", 1, true, "0.0120", 43165, "直角扣件"},
@@ -75,8 +84,10 @@ private slots:
         g->applyRangeFormatting();
 
         auto* menu = new PopupMenu(QStringLiteral("功能"), &w);
-        menu->addAction(QStringLiteral("插入一行"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
-        menu->addAction(QStringLiteral("删除一行"))->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+        menu->addAction(QStringLiteral("插入一行"))
+            ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+        menu->addAction(QStringLiteral("删除一行"))
+            ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
         menu->addSeparator();
         menu->addAction(QStringLiteral("向上移"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F3));
         menu->addAction(QStringLiteral("向下移"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));

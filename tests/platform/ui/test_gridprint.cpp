@@ -55,8 +55,7 @@ void fillSummary(Grid& g, int extraLines = 0)
     g.setCellText(k, 1, kMergedText);
     line("扣件", "直角", 4, 10);
     subtotal(10);
-    for (int i = 0; i < extraLines; ++i)
-        line("模板", "1.2米", i + 1, 2 * (i + 1));
+    for (int i = 0; i < extraLines; ++i) line("模板", "1.2米", i + 1, 2 * (i + 1));
     g.applyRangeFormatting();
     g.setPrintTitle(QStringLiteral("禾川建材对账单 客户:(张三)"), QStringLiteral("微软雅黑"), 20);
 }
@@ -66,7 +65,8 @@ QString run(const QString& program, const QStringList& arguments)
     QProcess p;
     p.start(program, arguments);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(program, QString::fromUtf8(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -82,7 +82,8 @@ QString pdfText(const QString& pdf, int page = 0)
 {
     QStringList args{QStringLiteral("-layout")};
     if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+             << QString::number(page);
     return run(QStringLiteral("pdftotext"), args << pdf << QStringLiteral("-"));
 }
 
@@ -128,8 +129,9 @@ private slots:
 
         // The subtotals print red: look at the page.
         const QString png = dir.filePath(QStringLiteral("summary"));
-        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdf, png});
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), pdf, png});
         QImage page(png + QStringLiteral(".png"));
         QVERIFY(!page.isNull());
         int red = 0;
@@ -140,7 +142,8 @@ private slots:
             }
         QVERIFY2(red > 40, qPrintable(QString::number(red)));
         if (!qEnvironmentVariableIsEmpty("HC_SCREENSHOT_DIR"))
-            page.save(qEnvironmentVariable("HC_SCREENSHOT_DIR") + QStringLiteral("/summary-print.png"));
+            page.save(qEnvironmentVariable("HC_SCREENSHOT_DIR") +
+                      QStringLiteral("/summary-print.png"));
     }
 
     void longGridsRepeatTheHeaderOnEveryPage()
@@ -150,11 +153,12 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
         const int pages = printToPdf(g, pdf);
         QVERIFY(pages >= 2);
-        QCOMPARE(run(QStringLiteral("pdfinfo"), {pdf}).contains(
-                     QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(pages))),
+        QCOMPARE(run(QStringLiteral("pdfinfo"), {pdf})
+                     .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(pages))),
                  true);
         for (int p = 1; p <= pages; ++p)
-            QVERIFY2(holds(pdfText(pdf, p), QStringLiteral("品名")), qPrintable(QString::number(p)));
+            QVERIFY2(holds(pdfText(pdf, p), QStringLiteral("品名")),
+                     qPrintable(QString::number(p)));
         QVERIFY(holds(pdfText(pdf, 1), QStringLiteral("禾川建材对账单")));
         QVERIFY(!holds(pdfText(pdf, 2), QStringLiteral("禾川建材对账单")));
         // Every row is printed once: the last line's quantity is on the last page.
@@ -178,8 +182,7 @@ private slots:
     {
         Grid g;
         fillSummary(g);
-        for (int c = 1; c < g.columnCount(); ++c)
-            g.setColumnWidth(c, 400);
+        for (int c = 1; c < g.columnCount(); ++c) g.setColumnWidth(c, 400);
         const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
         QCOMPARE(printToPdf(g, pdf), 1);
         // The last column is on the page too.

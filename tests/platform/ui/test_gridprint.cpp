@@ -31,12 +31,12 @@ void fillSummary(Grid& g, int extraLines = 0)
     g.setColumnKind(1, CellKind::Date);
     g.setColumnKind(5, CellKind::Number);
     g.setColumnKind(6, CellKind::Number);
-    auto line = [&](const char* name, const char* spec, double pieces, double quantity) {
+    auto line = [&](const char* name, const char* size, double pieces, double quantity) {
         const int k = g.appendRow(QString::number(g.rowCount()));
         g.setCellDate(k, 1, 43164);
         g.setCellText(k, 2, QStringLiteral("出库"));
         g.setCellText(k, 3, QString::fromUtf8(name));
-        g.setCellText(k, 4, QString::fromUtf8(spec));
+        g.setCellText(k, 4, QString::fromUtf8(size));
         g.setCellNumber(k, 5, pieces);
         g.setCellNumber(k, 6, quantity);
         g.setCellText(k, 7, QStringLiteral("米"));

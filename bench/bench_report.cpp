@@ -2,13 +2,13 @@
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportObject.h"
 
+#include <benchmark/benchmark.h>
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 using namespace hc::report;
 
@@ -29,8 +29,10 @@ void fillStatement(ReportObject& report, int rows)
         onRent += out ? quantity : -quantity;
         rs.append();
         rs.field(QStringLiteral("品名")).setText(names[(i / 200) % 5] + QString::number(i / 1000));
-        rs.field(out ? QStringLiteral("日期") : QStringLiteral("日期2")).setDateTime(43160.0 + i % 31);
-        rs.field(out ? QStringLiteral("数量") : QStringLiteral("数量2")).setDouble(out ? quantity : -quantity);
+        rs.field(out ? QStringLiteral("日期") : QStringLiteral("日期2"))
+            .setDateTime(43160.0 + i % 31);
+        rs.field(out ? QStringLiteral("数量") : QStringLiteral("数量2"))
+            .setDouble(out ? quantity : -quantity);
         rs.field(QStringLiteral("单位租金")).setDouble(0.05 + (i % 9) * 0.01);
         rs.field(QStringLiteral("天数")).setInteger(31 - i % 31);
         rs.field(QStringLiteral("金额")).setDouble(quantity * (31 - i % 31) * 0.07);
@@ -69,8 +71,8 @@ void BM_Layout(benchmark::State& state)
     auto report = makeReport(int(state.range(0)));
     report->generate();
     for (auto _ : state) {
-        ReportLayout layout(report->reportTemplate(), report->pageLayout(), report->parameterValues(),
-                            report->detailGrid());
+        ReportLayout layout(report->reportTemplate(), report->pageLayout(),
+                            report->parameterValues(), report->detailGrid());
         benchmark::DoNotOptimize(layout.pageCount());
     }
 }
@@ -120,8 +122,7 @@ void BM_ExcelExport(benchmark::State& state)
     auto report = makeReport(int(state.range(0)));
     report->generate();
     QTemporaryDir dir;
-    for (auto _ : state)
-        report->exportToExcel(dir.filePath(QStringLiteral("bench.xlsx")));
+    for (auto _ : state) report->exportToExcel(dir.filePath(QStringLiteral("bench.xlsx")));
 }
 BENCHMARK(BM_ExcelExport)->Arg(kRows)->Unit(benchmark::kMillisecond);
 
@@ -129,12 +130,10 @@ BENCHMARK(BM_ExcelExport)->Arg(kRows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

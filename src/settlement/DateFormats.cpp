@@ -11,8 +11,8 @@ namespace hc::settlement {
 
 namespace {
 
-constexpr double kLastDate = 2958465.0;    // 31 December 9999
-constexpr double kFirstDate = -657434.0;   // 1 January 100
+constexpr double kLastDate = 2958465.0;   // 31 December 9999
+constexpr double kFirstDate = -657434.0;  // 1 January 100
 
 struct Pictures {
     const char16_t* date;
@@ -33,12 +33,14 @@ const Pictures kStyles[4] = {
 int ansiLength(const QString& text)
 {
     int n = 0;
-    for (const QChar c : text)
-        n += c.unicode() < 0x80 ? 1 : 2;
+    for (const QChar c : text) n += c.unicode() < 0x80 ? 1 : 2;
     return n;
 }
 
-QString padded(int value, int width) { return QString::number(value).rightJustified(width, u'0'); }
+QString padded(int value, int width)
+{
+    return QString::number(value).rightJustified(width, u'0');
+}
 
 // Runs of one picture letter are replaced; every other character is copied.
 QString applyPicture(const QString& picture, const QDateTime& dt, bool datePart, bool force24)
@@ -48,8 +50,7 @@ QString applyPicture(const QString& picture, const QDateTime& dt, bool datePart,
     for (qsizetype i = 0; i < n;) {
         const QChar c = picture.at(i);
         qsizetype run = 1;
-        while (i + run < n && picture.at(i + run) == c)
-            ++run;
+        while (i + run < n && picture.at(i + run) == c) ++run;
         const QDate d = dt.date();
         const QTime t = dt.time();
         QString piece;
@@ -67,8 +68,7 @@ QString applyPicture(const QString& picture, const QDateTime& dt, bool datePart,
             int hour = t.hour();
             if (c == u'h' && !force24) {
                 hour %= 12;
-                if (hour == 0)
-                    hour = 12;
+                if (hour == 0) hour = 12;
             }
             piece = padded(hour, int(run));
         } else if (!datePart && c == u'm' && run <= 2) {
@@ -90,22 +90,21 @@ QString applyPicture(const QString& picture, const QDateTime& dt, bool datePart,
 
 }  // namespace
 
-std::int32_t localeClockSetting() { return sys::localeUses24HourClock() ? 1 : 0; }
+std::int32_t localeClockSetting()
+{
+    return sys::localeUses24HourClock() ? 1 : 0;
+}
 
 QString formatWithPictures(double date, const QString& datePicture, const QString& timePicture,
                            bool force24)
 {
-    if (!std::isfinite(date) || date >= kLastDate + 1.0 || date <= kFirstDate - 1.0)
-        return {};
+    if (!std::isfinite(date) || date >= kLastDate + 1.0 || date <= kFirstDate - 1.0) return {};
     const QDateTime dt = text::dateTimeFromOle(date);
     // Rounding to the second can carry the last day of the range into the year 10000.
-    if (!dt.isValid() || dt.date().year() > 9999 || dt.date().year() < 100)
-        return {};
+    if (!dt.isValid() || dt.date().year() > 9999 || dt.date().year() < 100) return {};
     QString out;
-    if (ansiLength(datePicture) >= 3)
-        out += applyPicture(datePicture, dt, true, force24);
-    if (ansiLength(timePicture) >= 3)
-        out += applyPicture(timePicture, dt, false, force24);
+    if (ansiLength(datePicture) >= 3) out += applyPicture(datePicture, dt, true, force24);
+    if (ansiLength(timePicture) >= 3) out += applyPicture(timePicture, dt, false, force24);
     return out;
 }
 
@@ -116,43 +115,42 @@ QString formatDateTime(std::optional<double> date, std::int32_t style, std::int3
     QString datePicture = QString::fromUtf16(row.date);
     QString timePicture = QString::fromUtf16(row.time);
     switch (part) {
-    case 1:
-        datePicture = datePicture.trimmed();
-        timePicture.clear();
-        break;
-    case 2:
-        datePicture = QString::fromUtf16(row.monthDay);
-        timePicture.clear();
-        break;
-    case 3: datePicture.clear(); break;
-    case 4:
-        datePicture.clear();
-        timePicture = QString::fromUtf16(row.hourMinute);
-        break;
-    case 5:
-        datePicture.clear();
-        timePicture = QString::fromUtf16(row.minuteSecond);
-        break;
-    default: break;
+        case 1:
+            datePicture = datePicture.trimmed();
+            timePicture.clear();
+            break;
+        case 2:
+            datePicture = QString::fromUtf16(row.monthDay);
+            timePicture.clear();
+            break;
+        case 3:
+            datePicture.clear();
+            break;
+        case 4:
+            datePicture.clear();
+            timePicture = QString::fromUtf16(row.hourMinute);
+            break;
+        case 5:
+            datePicture.clear();
+            timePicture = QString::fromUtf16(row.minuteSecond);
+            break;
+        default:
+            break;
     }
-    if (localeClockSetting() == 1)
-        timePicture.replace(QStringLiteral("hh"), QStringLiteral("HH"));
+    if (localeClockSetting() == 1) timePicture.replace(QStringLiteral("hh"), QStringLiteral("HH"));
     return formatWithPictures(d, datePicture, timePicture, false);
 }
 
 double clampDateValue(double x)
 {
-    if (x > kLastDate)
-        return kLastDate;
-    if (x < kFirstDate)
-        return kFirstDate;
+    if (x > kLastDate) return kLastDate;
+    if (x < kFirstDate) return kFirstDate;
     return x;
 }
 
 double linearDateValue(double x)
 {
-    if (x >= 0)
-        return x;
+    if (x >= 0) return x;
     const double t = std::trunc(x);
     return 2 * t - x;
 }

@@ -61,7 +61,10 @@ ReportViewerWindow::ReportViewerWindow(QWidget* parent) : QDialog(parent)
     fitReportViewer();
 }
 
-ReportViewerWindow::~ReportViewerWindow() { releaseReportOnViewerClose(); }
+ReportViewerWindow::~ReportViewerWindow()
+{
+    releaseReportOnViewerClose();
+}
 
 void ReportViewerWindow::startReportViewer()
 {
@@ -89,28 +92,24 @@ void ReportViewerWindow::done(int result)
 
 void ReportViewerWindow::releaseReportOnViewerClose()
 {
-    if (!查询显示器1->report())
-        return;
+    if (!查询显示器1->report()) return;
     查询显示器1->setReport(nullptr);
     globalState().reportEngine.release();
 }
 
 void ReportViewerWindow::printReport()
 {
-    if (auto* r = 查询显示器1->report())
-        report::print(*r, true);
+    if (auto* r = 查询显示器1->report()) report::print(*r, true);
 }
 
 void ReportViewerWindow::previewReport()
 {
-    if (auto* r = 查询显示器1->report())
-        report::printPreview(*r, true);
+    if (auto* r = 查询显示器1->report()) report::printPreview(*r, true);
 }
 
 void ReportViewerWindow::showPrintSetup()
 {
-    if (auto* r = 查询显示器1->report())
-        report::printerSetup(*r);
+    if (auto* r = 查询显示器1->report()) report::printerSetup(*r);
 }
 
 void ReportViewerWindow::findInReport()
@@ -122,8 +121,7 @@ void ReportViewerWindow::findInReport()
 void ReportViewerWindow::exportReportToExcel()
 {
     auto* r = 查询显示器1->report();
-    if (!r)
-        return;
+    if (!r) return;
     lastExportPath_.clear();
     const QString folder = sys::desktopFolder();
     const QString path = folder + QLatin1Char('/') + excelExportFileName(data::timeStampText());

@@ -23,8 +23,7 @@ private slots:
     void clockFollowsLocale()
     {
         const QByteArray expected = qgetenv("HC_EXPECTED_CLOCK");
-        if (expected.isEmpty())
-            QSKIP("no expected clock given for this run");
+        if (expected.isEmpty()) QSKIP("no expected clock given for this run");
         QCOMPARE(localeClockSetting(), expected.toInt());
     }
 
@@ -39,8 +38,10 @@ private slots:
         QTest::newRow("style 2 date") << k5March2018 << 2 << 1 << -1 << u"2018/03/05"_s;
         QTest::newRow("style 3 date") << k5March2018 << 3 << 1 << -1 << u"20180305"_s;
         QTest::newRow("date part drops the time") << kAt140709 << 1 << 1 << -1 << u"2018-03-05"_s;
-        QTest::newRow("style 0 date and time, 24h") << kAt140709 << 0 << 0 << 1 << u"2018年03月05日 14时07分09秒"_s;
-        QTest::newRow("style 0 date and time, 12h") << kAt140709 << 0 << 0 << 0 << u"2018年03月05日 02时07分09秒"_s;
+        QTest::newRow("style 0 date and time, 24h")
+            << kAt140709 << 0 << 0 << 1 << u"2018年03月05日 14时07分09秒"_s;
+        QTest::newRow("style 0 date and time, 12h")
+            << kAt140709 << 0 << 0 << 0 << u"2018年03月05日 02时07分09秒"_s;
         QTest::newRow("style 1 time, 12h") << kAt140709 << 1 << 3 << 0 << u"02:07:09"_s;
         QTest::newRow("style 1 time, 24h") << kAt140709 << 1 << 3 << 1 << u"14:07:09"_s;
         QTest::newRow("minute and second") << kAt140709 << 1 << 5 << -1 << u"07:09"_s;
@@ -54,7 +55,8 @@ private slots:
         QTest::newRow("part -1 is part 0") << kAt140709 << 1 << -1 << 0 << u"2018-03-05 02:07:09"_s;
         QTest::newRow("midnight on a 12-hour clock") << k5March2018 << 1 << 3 << 0 << u"12:00:00"_s;
         QTest::newRow("midnight on a 24-hour clock") << k5March2018 << 1 << 3 << 1 << u"00:00:00"_s;
-        QTest::newRow("fraction counts forward before 1899") << -1.25 << 1 << 0 << 1 << u"1899-12-29 06:00:00"_s;
+        QTest::newRow("fraction counts forward before 1899")
+            << -1.25 << 1 << 0 << 1 << u"1899-12-29 06:00:00"_s;
         QTest::newRow("zero date") << 0.0 << 1 << 1 << -1 << u"1899-12-30"_s;
         QTest::newRow("last day") << 2958465.5 << 1 << 1 << -1 << u"9999-12-31"_s;
         QTest::newRow("first day") << -657434.0 << 1 << 1 << -1 << u"0100-01-01"_s;
@@ -71,8 +73,7 @@ private slots:
         QFETCH(int, part);
         QFETCH(int, clock);
         QFETCH(QString, text);
-        if (clock >= 0 && clock != localeClockSetting())
-            QSKIP("needs the other clock");
+        if (clock >= 0 && clock != localeClockSetting()) QSKIP("needs the other clock");
         QCOMPARE(hc::settlement::formatDateTime(date, style, part), text);
     }
 
@@ -91,11 +92,14 @@ private slots:
         QTest::addColumn<bool>("force24");
         QTest::addColumn<QString>("text");
         QTest::newRow("short pictures are left out") << u"MM"_s << u"ss"_s << false << QString();
-        QTest::newRow("a Chinese character counts two bytes") << u"M月"_s << QString() << false << u"3月"_s;
+        QTest::newRow("a Chinese character counts two bytes")
+            << u"M月"_s << QString() << false << u"3月"_s;
         QTest::newRow("force 24 hours") << QString() << u"hh:mm"_s << true << u"14:07"_s;
         QTest::newRow("12 hours") << QString() << u"h:mm"_s << false << u"2:07"_s;
-        QTest::newRow("unpadded letters") << u"yy/M/d"_s << u"H:m:s"_s << false << u"18/3/514:7:9"_s;
-        QTest::newRow("literal letters are copied") << u"第yyyy年"_s << u"at HH"_s << false << u"第2018年at 14"_s;
+        QTest::newRow("unpadded letters")
+            << u"yy/M/d"_s << u"H:m:s"_s << false << u"18/3/514:7:9"_s;
+        QTest::newRow("literal letters are copied")
+            << u"第yyyy年"_s << u"at HH"_s << false << u"第2018年at 14"_s;
     }
 
     void pictures()
@@ -132,7 +136,8 @@ private slots:
 
     void linearValuesGrowWithTime()
     {
-        // The morning and noon of 29 December 1899 compare in time order, and both before 30 December.
+        // The morning and noon of 29 December 1899 compare in time order, and both before 30
+        // December.
         const double morning = linearDateValue(clampDateValue(-1.25));
         const double noon = linearDateValue(clampDateValue(-1.5));
         const double nextDay = linearDateValue(clampDateValue(0.0));

@@ -23,7 +23,10 @@ using settlement::ReportViewerWindow;
 
 namespace {
 
-QString templatePath(const QString& name) { return QStringLiteral(HC_TEMPLATE_DIR) + u'/' + name; }
+QString templatePath(const QString& name)
+{
+    return QStringLiteral(HC_TEMPLATE_DIR) + u'/' + name;
+}
 
 // A rent statement as the settlement window will prepare it: the template from the program
 // folder, records written at the record request, the parameters after the records.
@@ -70,7 +73,8 @@ void prepareStatement(int* requests)
         }
         r.parameter(u"客户名称"_s).setText(u"客户名称：城建三公司"_s);
         r.parameter(u"起止日期"_s).setText(u"结算日期：2018-03-01至2018-03-31"_s);
-        r.parameter(u"运费赔偿类"_s).setText(u"本次租金：148.84 + 运费和搬运费：200 - 已收款：300 = 48.84元"_s);
+        r.parameter(u"运费赔偿类"_s)
+            .setText(u"本次租金：148.84 + 运费和搬运费：200 - 已收款：300 = 48.84元"_s);
         r.parameter(u"金额大写"_s).setText(u"金额大写:肆拾捌元捌角肆分"_s);
         r.parameter(u"名称标题"_s).setText(u"禾川建材租赁站租金计算清单"_s);
         r.parameter(u"制表人数据"_s).setText(u"王芳"_s);
@@ -154,8 +158,7 @@ void TestReportViewerWindow::showsTheStatementAtOnce()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QImage shot = w.grab().toImage();
     const QByteArray folder = qgetenv("HC_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        shot.save(QFile::decodeName(folder) + u"/report-viewer.png"_s);
+    if (!folder.isEmpty()) shot.save(QFile::decodeName(folder) + u"/report-viewer.png"_s);
     // The page sits white on the grey viewer inside the window.
     const QRect page = viewer->pageRect(0).translated(viewer->viewport()->mapTo(&w, QPoint(0, 0)));
     QCOMPARE(shot.pixelColor(page.left() + 4, page.top() + 4), QColor(Qt::white));
@@ -206,7 +209,8 @@ void TestReportViewerWindow::findInReport()
     QTest::mouseClick(w.findChild<QPushButton*>(u"按钮1查找"_s), Qt::LeftButton);
     report::ReportViewer* viewer = w.viewer();
     QVERIFY(viewer->isSearchOpen());
-    QTRY_VERIFY(viewer->searchBox()->hasFocus());  // the viewer has the focus, and lends it to its box
+    QTRY_VERIFY(
+        viewer->searchBox()->hasFocus());  // the viewer has the focus, and lends it to its box
 
     QInputMethodEvent typed;
     typed.setCommitString(u"扣件"_s);
@@ -238,7 +242,9 @@ void TestReportViewerWindow::exportToDesktop()
     const QString path = w.lastExportPath();
     QVERIFY(!path.isEmpty());
     QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(desktop).absoluteFilePath());
-    QVERIFY(QRegularExpression(u"^禾川租赁软件报表\\d{3,6}\\.xlsx$"_s).match(QFileInfo(path).fileName()).hasMatch());
+    QVERIFY(QRegularExpression(u"^禾川租赁软件报表\\d{3,6}\\.xlsx$"_s)
+                .match(QFileInfo(path).fileName())
+                .hasMatch());
     QCOMPARE(QDir(desktop).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
     QProcess unzip;
     unzip.start(u"unzip"_s, {u"-p"_s, path, u"xl/sharedStrings.xml"_s});
@@ -250,8 +256,7 @@ void TestReportViewerWindow::exportToDesktop()
     // A second export in the same second replaces the first workbook, never a half file.
     QTest::mouseClick(w.findChild<QPushButton*>(u"按钮1生成Excel"_s), Qt::LeftButton);
     QVERIFY(human.messages.isEmpty());
-    for (const QString& f : QDir(desktop).entryList(QDir::Files))
-        QVERIFY(f.endsWith(u".xlsx"_s));
+    for (const QString& f : QDir(desktop).entryList(QDir::Files)) QVERIFY(f.endsWith(u".xlsx"_s));
 }
 
 void TestReportViewerWindow::failedExportSaysSo()
@@ -288,7 +293,8 @@ void TestReportViewerWindow::buttonsOpenTheDialogs()
     for (const char16_t* name : {u"按钮1打印", u"按钮1打印预览", u"按钮1打印预览1"})
         QTest::mouseClick(w.findChild<QPushButton*>(QString::fromUtf16(name)), Qt::LeftButton);
     QCOMPARE(human.openedTitles, (QStringList{u"打印"_s, u"打印预览"_s, u"打印设置"_s}));
-    QCOMPARE(classes, (QStringList{u"QPrintDialog"_s, u"QPrintPreviewDialog"_s, u"QPageSetupDialog"_s}));
+    QCOMPARE(classes,
+             (QStringList{u"QPrintDialog"_s, u"QPrintPreviewDialog"_s, u"QPageSetupDialog"_s}));
     QCOMPARE(requests, 1);
     QVERIFY(!globalState().reportEngine.isEmpty());  // the report stays while the window is open
 }

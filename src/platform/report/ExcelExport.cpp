@@ -7,11 +7,11 @@
 
 #include "platform/text/OleDate.h"
 
+#include <xlsxwriter.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
-#include <xlsxwriter.h>
 
 namespace hc::report {
 
@@ -20,7 +20,10 @@ namespace {
 // Excel keeps at most this many characters in a cell.
 constexpr int kMaxCellText = 32767;
 
-QByteArray cellText(const QString& text) { return text.left(kMaxCellText).toUtf8(); }
+QByteArray cellText(const QString& text)
+{
+    return text.left(kMaxCellText).toUtf8();
+}
 
 // Our number formats that always show the same digits are Excel formats as they stand;
 // those with optional digits become General, which drops trailing zeros the same way.
@@ -28,11 +31,9 @@ QByteArray excelNumberFormat(const QString& format, FieldType type)
 {
     if (format.isEmpty())
         return type == FieldType::Integer ? QByteArray("0") : QByteArray("General");
-    if (!isNumberFormat(format))
-        return "General";
+    if (!isNumberFormat(format)) return "General";
     const qsizetype point = format.indexOf(QLatin1Char('.'));
-    if (point >= 0 && format.indexOf(QLatin1Char('#'), point) > point)
-        return "General";
+    if (point >= 0 && format.indexOf(QLatin1Char('#'), point) > point) return "General";
     return format.toLatin1();
 }
 
@@ -72,8 +73,7 @@ QByteArray excelDateFormat(const QString& picture)
 lxw_format* addFormat(lxw_workbook* wb, bool border)
 {
     lxw_format* f = workbook_add_format(wb);
-    if (border)
-        format_set_border(f, LXW_BORDER_THIN);
+    if (border) format_set_border(f, LXW_BORDER_THIN);
     format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
     return f;
 }
@@ -93,17 +93,17 @@ void setHorizontal(lxw_format* f, Qt::Alignment a)
 double excelWidth(const ColumnSpec& c)
 {
     double header = 0;
-    for (const QChar ch : c.header)
-        header += ch.unicode() < 0x2E80 ? 1.1 : 2.1;
+    for (const QChar ch : c.header) header += ch.unicode() < 0x2E80 ? 1.1 : 2.1;
     return std::max(c.widthMm / 2.0, header + 2.0);
 }
 
 class Writer {
 public:
-    Writer(lxw_workbook* wb, lxw_worksheet* ws, int columns) : wb_(wb), ws_(ws), columns_(columns) {}
+    Writer(lxw_workbook* wb, lxw_worksheet* ws, int columns) : wb_(wb), ws_(ws), columns_(columns)
+    {
+    }
 
-    void lines(const QList<BandLine>& band, const QHash<QString, QString>& params,
-               double pageFont)
+    void lines(const QList<BandLine>& band, const QHash<QString, QString>& params, double pageFont)
     {
         for (const BandLine& b : band) {
             const QString parts[3] = {b.left.expand(params), b.center.expand(params),
@@ -119,22 +119,25 @@ public:
             const double size = b.fontSize > 0 ? b.fontSize : pageFont;
             if (used == 1 || columns_ == 1) {
                 QString text = used == 1 ? parts[only]
-                                         : QStringList{parts[0], parts[1], parts[2]}.join(QLatin1Char(' ')).simplified();
+                                         : QStringList{parts[0], parts[1], parts[2]}
+                                               .join(QLatin1Char(' '))
+                                               .simplified();
                 lxw_format* f = lineFormat(size, b.bold, used == 1 ? aligns[only] : Qt::AlignLeft);
                 const QByteArray t = cellText(text);
                 if (columns_ > 1)
-                    worksheet_merge_range(ws_, row_, 0, row_, lxw_col_t(columns_ - 1), t.constData(), f);
+                    worksheet_merge_range(ws_, row_, 0, row_, lxw_col_t(columns_ - 1),
+                                          t.constData(), f);
                 else
                     worksheet_write_string(ws_, row_, 0, t.constData(), f);
             } else if (used > 1) {
                 const int cols[3] = {0, columns_ / 2, columns_ - 1};
                 for (int p = 0; p < 3; ++p)
                     if (!parts[p].isEmpty())
-                        worksheet_write_string(ws_, row_, lxw_col_t(cols[p]), cellText(parts[p]).constData(),
+                        worksheet_write_string(ws_, row_, lxw_col_t(cols[p]),
+                                               cellText(parts[p]).constData(),
                                                lineFormat(size, b.bold, aligns[p]));
             }
-            if (size > 11)
-                worksheet_set_row(ws_, row_, size * 1.6, nullptr);
+            if (size > 11) worksheet_set_row(ws_, row_, size * 1.6, nullptr);
             ++row_;
         }
     }
@@ -149,7 +152,8 @@ public:
         format_set_bg_color(head, 0xE8E8E8);
         for (int c = 0; c < int(cols.size()); ++c) {
             worksheet_set_column(ws_, lxw_col_t(c), lxw_col_t(c), excelWidth(cols[c]), nullptr);
-            worksheet_write_string(ws_, row_, lxw_col_t(c), cellText(cols[c].header).constData(), head);
+            worksheet_write_string(ws_, row_, lxw_col_t(c), cellText(cols[c].header).constData(),
+                                   head);
         }
         ++row_;
 
@@ -166,11 +170,13 @@ public:
             for (lxw_format* x : {f.text, f.number, f.date, f.dateTime})
                 setHorizontal(x, c.alignment);
             const bool numeric = c.type == FieldType::Number || c.type == FieldType::Integer;
-            format_set_num_format(f.number, excelNumberFormat(numeric ? c.format : QString(), c.type).constData());
+            format_set_num_format(
+                f.number, excelNumberFormat(numeric ? c.format : QString(), c.type).constData());
             const bool picture = c.type == FieldType::Date && !c.format.isEmpty();
-            format_set_num_format(f.date, picture ? excelDateFormat(c.format).constData() : "yyyy-mm-dd");
-            format_set_num_format(f.dateTime,
-                                  picture ? excelDateFormat(c.format).constData() : "yyyy-mm-dd hh:mm:ss");
+            format_set_num_format(f.date,
+                                  picture ? excelDateFormat(c.format).constData() : "yyyy-mm-dd");
+            format_set_num_format(f.dateTime, picture ? excelDateFormat(c.format).constData()
+                                                      : "yyyy-mm-dd hh:mm:ss");
             formats.push_back(f);
         }
 
@@ -198,14 +204,15 @@ public:
     void skipRow() { ++row_; }
 
 private:
-    void writeDate(lxw_row_t row, lxw_col_t col, double ole, lxw_format* date,
-                   lxw_format* dateTime, const ColumnSpec& column)
+    void writeDate(lxw_row_t row, lxw_col_t col, double ole, lxw_format* date, lxw_format* dateTime,
+                   const ColumnSpec& column)
     {
         const QDateTime dt = text::dateTimeFromOle(ole);
         // Excel's calendar starts in 1900; earlier dates go in as the text the report shows.
         if (!dt.isValid() || dt.date().year() < 1900) {
-            worksheet_write_string(ws_, row, col, cellText(formatFieldValue(DateTimeValue{ole}, column)).constData(),
-                                   date);
+            worksheet_write_string(
+                ws_, row, col, cellText(formatFieldValue(DateTimeValue{ole}, column)).constData(),
+                date);
             return;
         }
         lxw_datetime x{};
@@ -222,8 +229,7 @@ private:
     {
         lxw_format* f = addFormat(wb_, false);
         format_set_font_size(f, size);
-        if (bold)
-            format_set_bold(f);
+        if (bold) format_set_bold(f);
         setHorizontal(f, a);
         return f;
     }
@@ -237,8 +243,7 @@ private:
 QString sheetName(const QString& name)
 {
     QString s = name;
-    for (const QChar c : QStringLiteral("[]:*?/\\"))
-        s.remove(c);
+    for (const QChar c : QStringLiteral("[]:*?/\\")) s.remove(c);
     s = s.trimmed().left(31);
     return s.isEmpty() ? QStringLiteral("报表") : s;
 }
@@ -248,13 +253,13 @@ QString sheetName(const QString& name)
 bool ReportObject::exportToExcel(const QString& path, QString* error)
 {
     auto fail = [&](const QString& message) {
-        if (error)
-            *error = message;
+        if (error) *error = message;
         return false;
     };
     const QFileInfo target(path);
     if (!target.absoluteDir().exists())
-        return fail(QStringLiteral("文件夹 %1 不存在").arg(QDir::toNativeSeparators(target.absolutePath())));
+        return fail(QStringLiteral("文件夹 %1 不存在")
+                        .arg(QDir::toNativeSeparators(target.absolutePath())));
     if (target.isDir())
         return fail(QStringLiteral("%1 是一个文件夹").arg(QDir::toNativeSeparators(path)));
 
@@ -265,17 +270,14 @@ bool ReportObject::exportToExcel(const QString& path, QString* error)
     QFile::remove(temporary);
     const QByteArray temporaryName = QFile::encodeName(temporary);
     lxw_workbook* wb = workbook_new(temporaryName.constData());
-    if (!wb)
-        return fail(QStringLiteral("无法创建工作簿"));
+    if (!wb) return fail(QStringLiteral("无法创建工作簿"));
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName(template_.name).toUtf8().constData());
-    if (!ws)
-        ws = workbook_add_worksheet(wb, nullptr);
+    if (!ws) ws = workbook_add_worksheet(wb, nullptr);
 
     const int columns = grid_ ? std::max(1, int(grid_->columns().size())) : 1;
     Writer writer(wb, ws, columns);
     writer.lines(template_.titleLines, parameters_, template_.page.fontSize);
-    if (grid_)
-        writer.grid(*grid_);
+    if (grid_) writer.grid(*grid_);
     if (!template_.footerLines.isEmpty()) {
         writer.skipRow();
         writer.lines(template_.footerLines, parameters_, template_.page.fontSize);
@@ -286,7 +288,8 @@ bool ReportObject::exportToExcel(const QString& path, QString* error)
         QFile::remove(temporary);
         return fail(QString::fromUtf8(lxw_strerror(result)));
     }
-    if (std::rename(temporaryName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+    if (std::rename(temporaryName.constData(),
+                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         QFile::remove(temporary);
         return fail(QStringLiteral("无法写入 %1").arg(QDir::toNativeSeparators(path)));
     }

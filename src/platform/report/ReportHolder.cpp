@@ -9,13 +9,18 @@ ReportHolder::~ReportHolder() = default;
 
 ReportObject& ReportHolder::object()
 {
-    if (!object_)
-        object_ = std::make_unique<ReportObject>();
+    if (!object_) object_ = std::make_unique<ReportObject>();
     return *object_;
 }
 
-bool ReportHolder::isEmpty() const { return !object_; }
+bool ReportHolder::isEmpty() const
+{
+    return !object_;
+}
 
-void ReportHolder::release() { object_.reset(); }
+void ReportHolder::release()
+{
+    object_.reset();
+}
 
 }  // namespace hc::report

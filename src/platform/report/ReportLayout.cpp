@@ -14,18 +14,17 @@ namespace hc::report {
 
 namespace {
 
-constexpr double kLineGapMm = 1.0;     // between two lines of a band
-constexpr double kBandGapMm = 3.0;     // between a band and the grid
-constexpr double kCellPaddingMm = 1.2; // left and right of a cell's text
-constexpr double kGridPen = 4.0;       // 0.4 pt
+constexpr double kLineGapMm = 1.0;      // between two lines of a band
+constexpr double kBandGapMm = 3.0;      // between a band and the grid
+constexpr double kCellPaddingMm = 1.2;  // left and right of a cell's text
+constexpr double kGridPen = 4.0;        // 0.4 pt
 
 QString groupThousands(const QString& digits)
 {
     QString out;
     const qsizetype n = digits.size();
     for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += QLatin1Char(',');
+        if (i > 0 && (n - i) % 3 == 0) out += QLatin1Char(',');
         out += digits.at(i);
     }
     return out;
@@ -34,12 +33,9 @@ QString groupThousands(const QString& digits)
 QString formatDate(double ole, const QString& picture)
 {
     const QDateTime dt = text::dateTimeFromOle(ole);
-    if (!dt.isValid())
-        return {};
-    if (!picture.isEmpty())
-        return dt.toString(picture);
-    if (dt.time() == QTime(0, 0))
-        return dt.toString(QStringLiteral("yyyy-MM-dd"));
+    if (!dt.isValid()) return {};
+    if (!picture.isEmpty()) return dt.toString(picture);
+    if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("yyyy-MM-dd"));
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
@@ -53,10 +49,8 @@ bool isNumberFormat(const QString& format)
 
 QString formatNumber(double value, const QString& format)
 {
-    if (!std::isfinite(value))
-        return {};
-    if (format.isEmpty() || !isNumberFormat(format))
-        return text::numberText(value);
+    if (!std::isfinite(value)) return {};
+    if (format.isEmpty() || !isNumberFormat(format)) return text::numberText(value);
     const bool grouping = format.startsWith(QLatin1String("#,##"));
     const qsizetype point = format.indexOf(QLatin1Char('.'));
     const int fixed = point < 0 ? 0 : int(format.mid(point + 1).count(QLatin1Char('0')));
@@ -65,11 +59,9 @@ QString formatNumber(double value, const QString& format)
     if (optional > 0) {
         qsizetype keep = s.indexOf(QLatin1Char('.')) + 1 + fixed;
         qsizetype end = s.size();
-        while (end > keep && s.at(end - 1) == QLatin1Char('0'))
-            --end;
+        while (end > keep && s.at(end - 1) == QLatin1Char('0')) --end;
         s.truncate(end);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
+        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
     }
     // No "-0.00": a value that rounds to zero has no sign.
     if (s.startsWith(QLatin1Char('-')) &&
@@ -89,8 +81,7 @@ QString formatNumber(double value, const QString& format)
 QString formatFieldValue(const FieldValue& value, const ColumnSpec& column)
 {
     const bool numeric = column.type == FieldType::Number || column.type == FieldType::Integer;
-    if (const auto* t = std::get_if<QString>(&value))
-        return *t;
+    if (const auto* t = std::get_if<QString>(&value)) return *t;
     if (const auto* i = std::get_if<qint64>(&value))
         return numeric ? formatNumber(double(*i), column.format) : QString::number(*i);
     if (const auto* d = std::get_if<double>(&value))
@@ -107,8 +98,8 @@ ReportLayout::ReportLayout(const ReportTemplate& t, const QPageLayout& pageLayou
     const QSizeF paperPt = pageLayout.fullRect(QPageLayout::Point).size();
     paper_ = QRectF(QPointF(0, 0), paperPt * 10.0);
     const QMarginsF m = pageLayout.margins(QPageLayout::Millimeter);
-    QRectF printable = paper_.adjusted(fromMm(m.left()), fromMm(m.top()), -fromMm(m.right()),
-                                       -fromMm(m.bottom()));
+    QRectF printable =
+        paper_.adjusted(fromMm(m.left()), fromMm(m.top()), -fromMm(m.right()), -fromMm(m.bottom()));
     if (printable.width() < fromMm(20) || printable.height() < fromMm(20))
         printable = paper_.adjusted(fromMm(5), fromMm(5), -fromMm(5), -fromMm(5));
     family_ = t.page.fontFamily;
@@ -128,27 +119,23 @@ ReportLayout::ReportLayout(const ReportTemplate& t, const QPageLayout& pageLayou
         const Line& line = title_[l];
         const QString* parts[3] = {&line.left, &line.center, &line.right};
         for (int p = 0; p < 3; ++p)
-            if (!parts[p]->isEmpty())
-                titleItems_.push_back({l, p});
+            if (!parts[p]->isEmpty()) titleItems_.push_back({l, p});
     }
     for (int l = 0; l < int(footer_.size()); ++l) {
         const Line& line = footer_[l];
         const QString* parts[3] = {&line.left, &line.center, &line.right};
         for (int p = 0; p < 3; ++p)
-            if (!parts[p]->isEmpty())
-                footerItems_.push_back({l, p});
+            if (!parts[p]->isEmpty()) footerItems_.push_back({l, p});
     }
     titleHeight_ = bandHeight(title_);
     footerHeight_ = bandHeight(footer_);
 
-    const bool anything = t.detail.has_value() || !title_.isEmpty() || !footer_.isEmpty() ||
-                          !pageNumber_.isEmpty();
-    if (!anything)
-        return;  // an empty report has no pages
+    const bool anything =
+        t.detail.has_value() || !title_.isEmpty() || !footer_.isEmpty() || !pageNumber_.isEmpty();
+    if (!anything) return;  // an empty report has no pages
 
     double y = body_.top();
-    if (!title_.isEmpty())
-        y += titleHeight_ + fromMm(kBandGapMm);
+    if (!title_.isEmpty()) y += titleHeight_ + fromMm(kBandGapMm);
     Page page;
     page.title = true;
 
@@ -167,8 +154,7 @@ ReportLayout::ReportLayout(const ReportTemplate& t, const QPageLayout& pageLayou
         headerAscent_ = head.ascent();
 
         double total = 0;
-        for (const ColumnSpec& c : columns_)
-            total += c.widthMm;
+        for (const ColumnSpec& c : columns_) total += c.widthMm;
         double x = body_.left();
         for (const ColumnSpec& c : columns_) {
             columnX_.push_back(x);
@@ -181,9 +167,9 @@ ReportLayout::ReportLayout(const ReportTemplate& t, const QPageLayout& pageLayou
         for (int c = 0; c < int(columns_.size()); ++c) {
             const double w = columnX_[std::size_t(c) + 1] - columnX_[std::size_t(c)] -
                              2 * fromMm(kCellPaddingMm);
-            const QRectF r = head.boundingRect(QRectF(0, 0, std::max(w, 1.0), 1e6),
-                                               Qt::AlignHCenter | Qt::TextWordWrap,
-                                               columns_[c].header);
+            const QRectF r =
+                head.boundingRect(QRectF(0, 0, std::max(w, 1.0), 1e6),
+                                  Qt::AlignHCenter | Qt::TextWordWrap, columns_[c].header);
             headerText = std::max(headerText, r.height());
         }
         headerHeight_ = headerText + 2 * padding_;
@@ -201,8 +187,7 @@ ReportLayout::ReportLayout(const ReportTemplate& t, const QPageLayout& pageLayou
             page.count = n;
             next += n;
             y += n * rowHeight_;
-            if (next >= records)
-                break;
+            if (next >= records) break;
             pages_.push_back(page);
             page = Page{};
             y = body_.top();
@@ -251,8 +236,7 @@ QList<ReportLayout::Line> ReportLayout::makeLines(const QList<BandLine>& band,
         const QString* parts[3] = {&line.left, &line.center, &line.right};
         const Qt::Alignment aligns[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
         for (int p = 0; p < 3; ++p) {
-            if (parts[p]->isEmpty())
-                continue;
+            if (parts[p]->isEmpty()) continue;
             const QRectF r = fm.boundingRect(QRectF(0, 0, body_.width(), 1e6),
                                              aligns[p] | Qt::TextWordWrap, *parts[p]);
             h = std::max(h, r.height());
@@ -266,18 +250,15 @@ QList<ReportLayout::Line> ReportLayout::makeLines(const QList<BandLine>& band,
 double ReportLayout::bandHeight(const QList<Line>& lines) const
 {
     double h = 0;
-    for (const Line& l : lines)
-        h += l.height;
-    if (lines.size() > 1)
-        h += fromMm(kLineGapMm) * double(lines.size() - 1);
+    for (const Line& l : lines) h += l.height;
+    if (lines.size() > 1) h += fromMm(kLineGapMm) * double(lines.size() - 1);
     return h;
 }
 
 double ReportLayout::lineTop(const QList<Line>& lines, int line, double top) const
 {
     double y = top;
-    for (int i = 0; i < line; ++i)
-        y += lines[i].height + fromMm(kLineGapMm);
+    for (int i = 0; i < line; ++i) y += lines[i].height + fromMm(kLineGapMm);
     return y;
 }
 
@@ -285,8 +266,7 @@ QRectF ReportLayout::partRect(const Line& line, int part, double top) const
 {
     const QString& text = part == 0 ? line.left : part == 1 ? line.center : line.right;
     const double w = QFontMetricsF(line.font).horizontalAdvance(text);
-    if (w >= body_.width())
-        return QRectF(body_.left(), top, body_.width(), line.height);
+    if (w >= body_.width()) return QRectF(body_.left(), top, body_.width(), line.height);
     const double x = part == 0   ? body_.left()
                      : part == 1 ? body_.left() + (body_.width() - w) / 2
                                  : body_.right() - w;
@@ -309,12 +289,14 @@ void ReportLayout::paintLines(QPainter& painter, const QList<Line>& lines, doubl
     }
 }
 
-int ReportLayout::recordCount() const { return grid_ ? grid_->recordset().recordCount() : 0; }
+int ReportLayout::recordCount() const
+{
+    return grid_ ? grid_->recordset().recordCount() : 0;
+}
 
 QString ReportLayout::cellText(int record, int column) const
 {
-    if (!grid_ || column < 0 || column >= int(columns_.size()))
-        return {};
+    if (!grid_ || column < 0 || column >= int(columns_.size())) return {};
     return formatFieldValue(grid_->recordset().value(record, column), columns_[column]);
 }
 
@@ -338,14 +320,12 @@ QString ReportLayout::pageNumberText(int page) const
 
 void ReportLayout::paintPage(QPainter& painter, int index) const
 {
-    if (index < 0 || index >= pageCount())
-        return;
+    if (index < 0 || index >= pageCount()) return;
     const Page& page = pages_[std::size_t(index)];
     painter.save();
     painter.setPen(Qt::black);
 
-    if (page.title && !title_.isEmpty())
-        paintLines(painter, title_, body_.top());
+    if (page.title && !title_.isEmpty()) paintLines(painter, title_, body_.top());
 
     if (page.header && !columns_.empty()) {
         const double left = columnX_.front();
@@ -372,10 +352,10 @@ void ReportLayout::paintPage(QPainter& painter, int index) const
             const double baseline = rowsTop + k * rowHeight_ + padding_ + cellAscent_;
             for (int c = 0; c < int(columns_.size()); ++c) {
                 QString text = cellText(record, c);
-                if (text.isEmpty())
-                    continue;
+                if (text.isEmpty()) continue;
                 const double x0 = columnX_[std::size_t(c)] + pad;
-                const double avail = columnX_[std::size_t(c) + 1] - columnX_[std::size_t(c)] - 2 * pad;
+                const double avail =
+                    columnX_[std::size_t(c) + 1] - columnX_[std::size_t(c)] - 2 * pad;
                 double w = fm.horizontalAdvance(text);
                 if (w > avail) {
                     text = fm.elidedText(text, Qt::ElideRight, avail);
@@ -396,18 +376,17 @@ void ReportLayout::paintPage(QPainter& painter, int index) const
         rules.emplace_back(left, rowsTop, right, rowsTop);
         for (int k = 1; k <= page.count; ++k)
             rules.emplace_back(left, rowsTop + k * rowHeight_, right, rowsTop + k * rowHeight_);
-        for (double x : columnX_)
-            rules.emplace_back(x, top, x, bottom);
+        for (double x : columnX_) rules.emplace_back(x, top, x, bottom);
         painter.drawLines(rules.data(), int(rules.size()));
         painter.setPen(Qt::black);
     }
 
-    if (page.footer && !footer_.isEmpty())
-        paintLines(painter, footer_, page.footerTop);
+    if (page.footer && !footer_.isEmpty()) paintLines(painter, footer_, page.footerTop);
 
     if (!pageNumber_.isEmpty()) {
         painter.setFont(font(pageFontSize_, false));
-        painter.drawText(pageNumberRect_, Qt::AlignHCenter | Qt::AlignVCenter, pageNumberText(index));
+        painter.drawText(pageNumberRect_, Qt::AlignHCenter | Qt::AlignVCenter,
+                         pageNumberText(index));
     }
     painter.restore();
 }
@@ -417,12 +396,14 @@ int ReportLayout::footerItemBase() const
     return cellItemBase() + recordCount() * int(columns_.size());
 }
 
-int ReportLayout::itemCount() const { return footerItemBase() + int(footerItems_.size()); }
+int ReportLayout::itemCount() const
+{
+    return footerItemBase() + int(footerItems_.size());
+}
 
 QString ReportLayout::itemText(int item) const
 {
-    if (item < 0)
-        return {};
+    if (item < 0) return {};
     if (item < cellItemBase()) {
         const BandItem& b = titleItems_[std::size_t(item)];
         const Line& l = title_[b.line];
@@ -434,8 +415,7 @@ QString ReportLayout::itemText(int item) const
         return cellText(cell / columns, cell % columns);
     }
     const int f = item - footerItemBase();
-    if (f >= int(footerItems_.size()))
-        return {};
+    if (f >= int(footerItems_.size())) return {};
     const BandItem& b = footerItems_[std::size_t(f)];
     const Line& l = footer_[b.line];
     return b.part == 0 ? l.left : b.part == 1 ? l.center : l.right;
@@ -448,31 +428,26 @@ int ReportLayout::pageOfRecord(int record) const
                                [](int r, const Page& p) { return r < p.first; });
     while (it != pages_.begin()) {
         --it;
-        if (record < it->first + it->count)
-            return int(it - pages_.begin());
+        if (record < it->first + it->count) return int(it - pages_.begin());
     }
     return -1;
 }
 
 int ReportLayout::itemPage(int item) const
 {
-    if (item < 0 || item >= itemCount() || pages_.empty())
-        return -1;
-    if (item < cellItemBase())
-        return 0;
+    if (item < 0 || item >= itemCount() || pages_.empty()) return -1;
+    if (item < cellItemBase()) return 0;
     if (item < footerItemBase())
         return pageOfRecord((item - cellItemBase()) / int(columns_.size()));
     for (int p = 0; p < pageCount(); ++p)
-        if (pages_[std::size_t(p)].footer)
-            return p;
+        if (pages_[std::size_t(p)].footer) return p;
     return -1;
 }
 
 QRectF ReportLayout::itemRect(int item) const
 {
     const int page = itemPage(item);
-    if (page < 0)
-        return {};
+    if (page < 0) return {};
     if (item < cellItemBase()) {
         const BandItem& b = titleItems_[std::size_t(item)];
         return partRect(title_[b.line], b.part, lineTop(title_, b.line, body_.top()));
@@ -485,7 +460,8 @@ QRectF ReportLayout::itemRect(int item) const
         const Page& p = pages_[std::size_t(page)];
         const double top = p.headerTop + headerHeight_ + (record - p.first) * rowHeight_;
         return QRectF(columnX_[std::size_t(column)], top,
-                      columnX_[std::size_t(column) + 1] - columnX_[std::size_t(column)], rowHeight_);
+                      columnX_[std::size_t(column) + 1] - columnX_[std::size_t(column)],
+                      rowHeight_);
     }
     const BandItem& b = footerItems_[std::size_t(item - footerItemBase())];
     const Page& p = pages_[std::size_t(page)];
@@ -494,19 +470,16 @@ QRectF ReportLayout::itemRect(int item) const
 
 bool renderLayout(const ReportLayout& layout, QPagedPaintDevice& device, int first, int last)
 {
-    if (last < 0 || last >= layout.pageCount())
-        last = layout.pageCount() - 1;
+    if (last < 0 || last >= layout.pageCount()) last = layout.pageCount() - 1;
     const QPageLayout pl = layout.pageLayout();
     device.setPageLayout(QPageLayout(pl.pageSize(), pl.orientation(), QMarginsF(0, 0, 0, 0)));
     QPainter painter;
-    if (!painter.begin(&device))
-        return false;
+    if (!painter.begin(&device)) return false;
     painter.setRenderHint(QPainter::Antialiasing, false);
     const double sx = device.logicalDpiX() / ReportLayout::kUnitsPerInch;
     const double sy = device.logicalDpiY() / ReportLayout::kUnitsPerInch;
     for (int page = first; page <= last; ++page) {
-        if (page > first)
-            device.newPage();
+        if (page > first) device.newPage();
         painter.save();
         painter.scale(sx, sy);
         layout.paintPage(painter, page);

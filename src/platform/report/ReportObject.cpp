@@ -16,20 +16,34 @@ const FieldValue kEmptyValue;
 
 // --- fields ---------------------------------------------------------------------------------
 
-bool ReportField::isValid() const { return set_ && index_ >= 0; }
+bool ReportField::isValid() const
+{
+    return set_ && index_ >= 0;
+}
 
 bool ReportField::write(FieldValue value)
 {
-    if (!isValid() || !set_->hasPending_)
-        return false;
+    if (!isValid() || !set_->hasPending_) return false;
     set_->pending_[std::size_t(index_)] = std::move(value);
     return true;
 }
 
-bool ReportField::setText(const QString& value) { return write(value); }
-bool ReportField::setInteger(qint64 value) { return write(value); }
-bool ReportField::setDouble(double value) { return write(value); }
-bool ReportField::setDateTime(double oleDate) { return write(DateTimeValue{oleDate}); }
+bool ReportField::setText(const QString& value)
+{
+    return write(value);
+}
+bool ReportField::setInteger(qint64 value)
+{
+    return write(value);
+}
+bool ReportField::setDouble(double value)
+{
+    return write(value);
+}
+bool ReportField::setDateTime(double oleDate)
+{
+    return write(DateTimeValue{oleDate});
+}
 
 // --- record set -----------------------------------------------------------------------------
 
@@ -42,7 +56,10 @@ ReportRecordset::ReportRecordset(const QList<ColumnSpec>& columns)
     }
 }
 
-void ReportRecordset::setConnectionText(const QString& text) { connectionText_ = text; }
+void ReportRecordset::setConnectionText(const QString& text)
+{
+    connectionText_ = text;
+}
 
 void ReportRecordset::setQuery(const QString& sql, const QVariantList& values)
 {
@@ -50,7 +67,10 @@ void ReportRecordset::setQuery(const QString& sql, const QVariantList& values)
     values_ = values;
 }
 
-int ReportRecordset::fieldIndex(const QString& name) const { return index_.value(name, -1); }
+int ReportRecordset::fieldIndex(const QString& name) const
+{
+    return index_.value(name, -1);
+}
 
 void ReportRecordset::append()
 {
@@ -59,12 +79,14 @@ void ReportRecordset::append()
     hasPending_ = true;
 }
 
-ReportField ReportRecordset::field(const QString& name) { return ReportField(this, fieldIndex(name)); }
+ReportField ReportRecordset::field(const QString& name)
+{
+    return ReportField(this, fieldIndex(name));
+}
 
 bool ReportRecordset::post()
 {
-    if (!hasPending_)
-        return false;
+    if (!hasPending_) return false;
     records_.push_back(std::move(pending_));
     pending_.clear();
     hasPending_ = false;
@@ -94,15 +116,20 @@ void ReportRecordset::clear()
 
 bool ReportParameter::setText(const QString& value)
 {
-    if (!valid_)
-        return false;
+    if (!valid_) return false;
     values_->insert(name_, value);
     return true;
 }
 
-QString ReportParameter::text() const { return valid_ ? values_->value(name_) : QString(); }
+QString ReportParameter::text() const
+{
+    return valid_ ? values_->value(name_) : QString();
+}
 
-bool ReportParameter::isValid() const { return valid_; }
+bool ReportParameter::isValid() const
+{
+    return valid_;
+}
 
 // --- report ---------------------------------------------------------------------------------
 
@@ -163,16 +190,15 @@ void ReportObject::connectEvents(ReportEventReceiver* receiver)
 
 void ReportObject::generate()
 {
-    if (generating_)
-        return;  // a record request handler that asks for the pages gets the old ones
+    if (generating_) return;  // a record request handler that asks for the pages gets the old ones
     generating_ = true;
+    if (loaded_) lastError_.clear();
     if (grid_) {
         ReportRecordset& records = grid_->recordset();
         records.clear();
         if (!records.queryText().trimmed().isEmpty()) {
             QString error;
-            if (!records.runQuery(&error))
-                lastError_ = error;
+            if (!records.runQuery(&error)) lastError_ = error;
         } else {
             emit recordsRequested();
             records.post();  // a record left pending by the handler still counts
@@ -202,7 +228,10 @@ const ReportLayout& ReportObject::layout()
     return *layout_;
 }
 
-int ReportObject::pageCount() { return layout().pageCount(); }
+int ReportObject::pageCount()
+{
+    return layout().pageCount();
+}
 
 QPageLayout ReportObject::pageLayout() const
 {
@@ -212,11 +241,13 @@ QPageLayout ReportObject::pageLayout() const
 void ReportObject::setPageLayout(const QPageLayout& layout)
 {
     printer_.pageLayout = layout;
-    if (layout_)
-        relayout();
+    if (layout_) relayout();
 }
 
-bool ReportObject::renderTo(QPagedPaintDevice& device) { return renderLayout(layout(), device); }
+bool ReportObject::renderTo(QPagedPaintDevice& device)
+{
+    return renderLayout(layout(), device);
+}
 
 bool ReportObject::exportToPdf(const QString& path, QString* error)
 {
@@ -225,8 +256,7 @@ bool ReportObject::exportToPdf(const QString& path, QString* error)
     writer.setTitle(template_.name);
     writer.setCreator(QStringLiteral("禾川租赁软件"));
     const bool ok = renderTo(writer);
-    if (!ok && error)
-        *error = QStringLiteral("cannot write %1").arg(path);
+    if (!ok && error) *error = QStringLiteral("cannot write %1").arg(path);
     return ok;
 }
 

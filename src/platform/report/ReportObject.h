@@ -123,7 +123,9 @@ public:
 private:
     friend class ReportObject;
     ReportParameter(QHash<QString, QString>* values, const QString& name, bool valid)
-        : values_(values), name_(name), valid_(valid) {}
+        : values_(values), name_(name), valid_(valid)
+    {
+    }
     QHash<QString, QString>* values_;
     QString name_;
     bool valid_;
@@ -140,8 +142,8 @@ signals:
 
 // What the printer set-up and the print dialog chose; kept by the report between prints.
 struct PrinterChoice {
-    QString printerName;                     // empty: the system's default printer
-    std::optional<QPageLayout> pageLayout;   // empty: the template's page set-up
+    QString printerName;                    // empty: the system's default printer
+    std::optional<QPageLayout> pageLayout;  // empty: the template's page set-up
     int copies = 1;
 };
 

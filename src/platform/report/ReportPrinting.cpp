@@ -18,8 +18,7 @@ namespace {
 void prepare(ReportObject& report, QPrinter& printer)
 {
     const PrinterChoice& choice = report.printerChoice();
-    if (!choice.printerName.isEmpty())
-        printer.setPrinterName(choice.printerName);
+    if (!choice.printerName.isEmpty()) printer.setPrinterName(choice.printerName);
     printer.setFullPage(true);
     printer.setPageLayout(report.pageLayout());
     printer.setCopyCount(choice.copies);
@@ -65,8 +64,7 @@ bool print(ReportObject& report, bool askFirst)
         dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
                           QAbstractPrintDialog::PrintShowPageSize);
         dialog.setMinMax(1, std::max(1, report.pageCount()));
-        if (ui::openModal(dialog) != QDialog::Accepted)
-            return false;
+        if (ui::openModal(dialog) != QDialog::Accepted) return false;
         keepPrinter(report, printer);
         adoptPage(report, printer, false);
         if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -75,8 +73,7 @@ bool print(ReportObject& report, bool askFirst)
         }
     }
     const ReportLayout& layout = report.layout();
-    if (layout.pageCount() == 0 || from >= layout.pageCount())
-        return false;
+    if (layout.pageCount() == 0 || from >= layout.pageCount()) return false;
     return renderLayout(layout, printer, from, to);
 }
 
@@ -89,13 +86,15 @@ void printPreview(ReportObject& report, bool modal)
     QPrintPreviewDialog dialog(&printer);
     dialog.setWindowTitle(QStringLiteral("打印预览"));
     dialog.resize(1000, 760);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&report](QPrinter* p) {
-        // The preview's own orientation and paper buttons change the printer's page; its
-        // margins are the zero margins of the full page we paint on, so they are not taken.
-        adoptPage(report, *p, false);
-        keepPrinter(report, *p);
-        renderLayout(report.layout(), *p);
-    });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&report](QPrinter* p) {
+                         // The preview's own orientation and paper buttons change the printer's
+                         // page; its margins are the zero margins of the full page we paint on, so
+                         // they are not taken.
+                         adoptPage(report, *p, false);
+                         keepPrinter(report, *p);
+                         renderLayout(report.layout(), *p);
+                     });
     ui::openModal(dialog);
 }
 
@@ -105,8 +104,7 @@ bool printerSetup(ReportObject& report)
     prepare(report, printer);
     QPageSetupDialog dialog(&printer);
     dialog.setWindowTitle(QStringLiteral("打印设置"));
-    if (ui::openModal(dialog) != QDialog::Accepted)
-        return false;
+    if (ui::openModal(dialog) != QDialog::Accepted) return false;
     keepPrinter(report, printer);
     adoptPage(report, printer, true);
     return true;

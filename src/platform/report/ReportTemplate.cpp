@@ -59,16 +59,12 @@ bool scanPlaceholders(const QString& raw, QStringList* literals, QStringList* na
                 continue;
             }
             const qsizetype close = raw.indexOf(QLatin1Char('}'), i + 1);
-            if (close < 0)
-                return false;
+            if (close < 0) return false;
             const QString name = raw.mid(i + 1, close - i - 1).trimmed();
-            if (name.isEmpty() || name.contains(QLatin1Char('{')))
-                return false;
-            if (literals)
-                literals->append(literal);
+            if (name.isEmpty() || name.contains(QLatin1Char('{'))) return false;
+            if (literals) literals->append(literal);
             literal.clear();
-            if (names)
-                names->append(name);
+            if (names) names->append(name);
             i = close;
         } else if (c == QLatin1Char('}')) {
             if (i + 1 < raw.size() && raw.at(i + 1) == QLatin1Char('}')) {
@@ -81,8 +77,7 @@ bool scanPlaceholders(const QString& raw, QStringList* literals, QStringList* na
             literal += c;
         }
     }
-    if (literals)
-        literals->append(literal);
+    if (literals) literals->append(literal);
     return true;
 }
 
@@ -103,8 +98,7 @@ bool parsePositive(const QString& v, double* out, bool allowZero = false)
 {
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (!ok || d < 0 || (d == 0 && !allowZero) || d > 1000)
-        return false;
+    if (!ok || d < 0 || (d == 0 && !allowZero) || d > 1000) return false;
     *out = d;
     return true;
 }
@@ -145,8 +139,7 @@ bool parsePaper(const QString& v, QPageSize::PageSizeId* out)
         {QStringLiteral("Letter"), QPageSize::Letter},
     };
     const auto it = papers.find(v);
-    if (it == papers.end())
-        return false;
+    if (it == papers.end()) return false;
     *out = it.value();
     return true;
 }
@@ -180,8 +173,7 @@ private:
 bool Parser::run(const QString& text, ReportTemplate* out, QString* error)
 {
     QString body = text;
-    if (body.startsWith(QChar(0xFEFF)))
-        body.remove(0, 1);
+    if (body.startsWith(QChar(0xFEFF))) body.remove(0, 1);
     const QStringList lines = body.split(QLatin1Char('\n'));
     bool ok = true;
     for (const QString& rawLine : lines) {
@@ -231,8 +223,7 @@ bool Parser::run(const QString& text, ReportTemplate* out, QString* error)
         ok = finish();
     }
     if (!ok) {
-        if (error)
-            *error = error_;
+        if (error) *error = error_;
         return false;
     }
     *out = std::move(t_);
@@ -251,28 +242,31 @@ bool Parser::startSection(const QString& name)
         {QStringLiteral("column"), Section::Column},
     };
     const auto it = sections.find(name);
-    if (it == sections.end())
-        return fail(QStringLiteral("unknown section [%1]").arg(name));
+    if (it == sections.end()) return fail(QStringLiteral("unknown section [%1]").arg(name));
     section_ = it.value();
     switch (section_) {
-    case Section::Report:
-    case Section::Page:
-    case Section::Parameters:
-    case Section::Detail:
-        if (seenOnce_.contains(name))
-            return fail(QStringLiteral("section [%1] appears twice").arg(name));
-        seenOnce_.append(name);
-        if (section_ == Section::Detail)
-            t_.detail = DetailSpec{};
-        break;
-    case Section::Title: t_.titleLines.append(BandLine{}); break;
-    case Section::Footer: t_.footerLines.append(BandLine{}); break;
-    case Section::Column:
-        if (!t_.detail)
-            return fail(QStringLiteral("[column] needs a [detail] section before it"));
-        t_.detail->columns.append(ColumnSpec{});
-        break;
-    case Section::None: break;
+        case Section::Report:
+        case Section::Page:
+        case Section::Parameters:
+        case Section::Detail:
+            if (seenOnce_.contains(name))
+                return fail(QStringLiteral("section [%1] appears twice").arg(name));
+            seenOnce_.append(name);
+            if (section_ == Section::Detail) t_.detail = DetailSpec{};
+            break;
+        case Section::Title:
+            t_.titleLines.append(BandLine{});
+            break;
+        case Section::Footer:
+            t_.footerLines.append(BandLine{});
+            break;
+        case Section::Column:
+            if (!t_.detail)
+                return fail(QStringLiteral("[column] needs a [detail] section before it"));
+            t_.detail->columns.append(ColumnSpec{});
+            break;
+        case Section::None:
+            break;
     }
     return true;
 }
@@ -287,12 +281,10 @@ bool Parser::text(const QString& value, TemplateText* out)
 
 bool Parser::lineKey(BandLine* line, const QString& key, const QString& value)
 {
-    if (key == QLatin1String("left"))
-        return text(value, &line->left);
+    if (key == QLatin1String("left")) return text(value, &line->left);
     if (key == QLatin1String("center") || key == QLatin1String("centre"))
         return text(value, &line->center);
-    if (key == QLatin1String("right"))
-        return text(value, &line->right);
+    if (key == QLatin1String("right")) return text(value, &line->right);
     if (key == QLatin1String("font-size"))
         return parsePositive(value, &line->fontSize) ||
                fail(QStringLiteral("font-size must be a positive number of points"));
@@ -304,100 +296,102 @@ bool Parser::lineKey(BandLine* line, const QString& key, const QString& value)
 bool Parser::keyValue(const QString& key, const QString& value)
 {
     switch (section_) {
-    case Section::None: return fail(QStringLiteral("'%1' stands outside any section").arg(key));
-    case Section::Report:
-        if (key == QLatin1String("format")) {
-            bool ok = false;
-            formatVersion_ = value.toInt(&ok);
-            if (!ok || formatVersion_ != kFormatVersion)
-                return fail(QStringLiteral("unsupported template format '%1'").arg(value));
-            return true;
+        case Section::None:
+            return fail(QStringLiteral("'%1' stands outside any section").arg(key));
+        case Section::Report:
+            if (key == QLatin1String("format")) {
+                bool ok = false;
+                formatVersion_ = value.toInt(&ok);
+                if (!ok || formatVersion_ != kFormatVersion)
+                    return fail(QStringLiteral("unsupported template format '%1'").arg(value));
+                return true;
+            }
+            if (key == QLatin1String("name")) {
+                t_.name = value;
+                return true;
+            }
+            break;
+        case Section::Page: {
+            PageSetup& p = t_.page;
+            if (key == QLatin1String("paper"))
+                return parsePaper(value, &p.paper) ||
+                       fail(QStringLiteral("unknown paper '%1'").arg(value));
+            if (key == QLatin1String("orientation")) {
+                if (value == QLatin1String("portrait"))
+                    p.orientation = QPageLayout::Portrait;
+                else if (value == QLatin1String("landscape"))
+                    p.orientation = QPageLayout::Landscape;
+                else
+                    return fail(QStringLiteral("orientation must be portrait or landscape"));
+                return true;
+            }
+            if (key == QLatin1String("margins")) {
+                const QStringList parts = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                double m[4] = {0, 0, 0, 0};
+                if (parts.size() != 4)
+                    return fail(QStringLiteral("margins are four numbers: left top right bottom"));
+                for (int i = 0; i < 4; ++i)
+                    if (!parsePositive(parts[i], &m[i], true) || m[i] > 100)
+                        return fail(QStringLiteral("a margin must be 0 to 100 millimetres"));
+                p.marginsMm = QMarginsF(m[0], m[1], m[2], m[3]);
+                return true;
+            }
+            if (key == QLatin1String("font")) {
+                if (value.isEmpty()) return fail(QStringLiteral("font needs a family name"));
+                p.fontFamily = value;
+                return true;
+            }
+            if (key == QLatin1String("font-size"))
+                return parsePositive(value, &p.fontSize) ||
+                       fail(QStringLiteral("font-size must be a positive number of points"));
+            if (key == QLatin1String("page-number")) return text(value, &p.pageNumber);
+            break;
         }
-        if (key == QLatin1String("name")) {
-            t_.name = value;
-            return true;
+        case Section::Title:
+            return lineKey(&t_.titleLines.last(), key, value);
+        case Section::Footer:
+            return lineKey(&t_.footerLines.last(), key, value);
+        case Section::Detail: {
+            DetailSpec& d = *t_.detail;
+            if (key == QLatin1String("font-size"))
+                return parsePositive(value, &d.fontSize) ||
+                       fail(QStringLiteral("font-size must be a positive number of points"));
+            if (key == QLatin1String("header-font-size"))
+                return parsePositive(value, &d.headerFontSize) ||
+                       fail(QStringLiteral("header-font-size must be a positive number of points"));
+            if (key == QLatin1String("row-padding"))
+                return (parsePositive(value, &d.rowPaddingMm, true) && d.rowPaddingMm <= 20) ||
+                       fail(QStringLiteral("row-padding must be 0 to 20 millimetres"));
+            break;
         }
-        break;
-    case Section::Page: {
-        PageSetup& p = t_.page;
-        if (key == QLatin1String("paper"))
-            return parsePaper(value, &p.paper) || fail(QStringLiteral("unknown paper '%1'").arg(value));
-        if (key == QLatin1String("orientation")) {
-            if (value == QLatin1String("portrait"))
-                p.orientation = QPageLayout::Portrait;
-            else if (value == QLatin1String("landscape"))
-                p.orientation = QPageLayout::Landscape;
-            else
-                return fail(QStringLiteral("orientation must be portrait or landscape"));
-            return true;
+        case Section::Column: {
+            ColumnSpec& c = t_.detail->columns.last();
+            if (key == QLatin1String("field")) {
+                if (value.isEmpty()) return fail(QStringLiteral("field needs a name"));
+                c.field = value;
+                return true;
+            }
+            if (key == QLatin1String("type"))
+                return parseFieldType(value, &c.type) ||
+                       fail(QStringLiteral("type must be text, number, integer or date"));
+            if (key == QLatin1String("header")) {
+                c.header = value;
+                return true;
+            }
+            if (key == QLatin1String("width"))
+                return parsePositive(value, &c.widthMm) ||
+                       fail(QStringLiteral("width must be a positive number of millimetres"));
+            if (key == QLatin1String("align"))
+                return parseAlignment(value, &c.alignment) ||
+                       fail(QStringLiteral("align must be left, center or right"));
+            if (key == QLatin1String("format")) {
+                c.format = value;
+                return true;
+            }
+            break;
         }
-        if (key == QLatin1String("margins")) {
-            const QStringList parts = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            double m[4] = {0, 0, 0, 0};
-            if (parts.size() != 4)
-                return fail(QStringLiteral("margins are four numbers: left top right bottom"));
-            for (int i = 0; i < 4; ++i)
-                if (!parsePositive(parts[i], &m[i], true) || m[i] > 100)
-                    return fail(QStringLiteral("a margin must be 0 to 100 millimetres"));
-            p.marginsMm = QMarginsF(m[0], m[1], m[2], m[3]);
-            return true;
-        }
-        if (key == QLatin1String("font")) {
-            if (value.isEmpty())
-                return fail(QStringLiteral("font needs a family name"));
-            p.fontFamily = value;
-            return true;
-        }
-        if (key == QLatin1String("font-size"))
-            return parsePositive(value, &p.fontSize) ||
-                   fail(QStringLiteral("font-size must be a positive number of points"));
-        if (key == QLatin1String("page-number"))
-            return text(value, &p.pageNumber);
-        break;
-    }
-    case Section::Title: return lineKey(&t_.titleLines.last(), key, value);
-    case Section::Footer: return lineKey(&t_.footerLines.last(), key, value);
-    case Section::Detail: {
-        DetailSpec& d = *t_.detail;
-        if (key == QLatin1String("font-size"))
-            return parsePositive(value, &d.fontSize) ||
-                   fail(QStringLiteral("font-size must be a positive number of points"));
-        if (key == QLatin1String("header-font-size"))
-            return parsePositive(value, &d.headerFontSize) ||
-                   fail(QStringLiteral("header-font-size must be a positive number of points"));
-        if (key == QLatin1String("row-padding"))
-            return (parsePositive(value, &d.rowPaddingMm, true) && d.rowPaddingMm <= 20) ||
-                   fail(QStringLiteral("row-padding must be 0 to 20 millimetres"));
-        break;
-    }
-    case Section::Column: {
-        ColumnSpec& c = t_.detail->columns.last();
-        if (key == QLatin1String("field")) {
-            if (value.isEmpty())
-                return fail(QStringLiteral("field needs a name"));
-            c.field = value;
-            return true;
-        }
-        if (key == QLatin1String("type"))
-            return parseFieldType(value, &c.type) ||
-                   fail(QStringLiteral("type must be text, number, integer or date"));
-        if (key == QLatin1String("header")) {
-            c.header = value;
-            return true;
-        }
-        if (key == QLatin1String("width"))
-            return parsePositive(value, &c.widthMm) ||
-                   fail(QStringLiteral("width must be a positive number of millimetres"));
-        if (key == QLatin1String("align"))
-            return parseAlignment(value, &c.alignment) ||
-                   fail(QStringLiteral("align must be left, center or right"));
-        if (key == QLatin1String("format")) {
-            c.format = value;
-            return true;
-        }
-        break;
-    }
-    case Section::Parameters: break;  // handled by the caller
+        case Section::Parameters:
+            break;  // handled by the caller
     }
     return fail(QStringLiteral("unknown key '%1'").arg(key));
 }
@@ -405,7 +399,8 @@ bool Parser::keyValue(const QString& key, const QString& value)
 bool Parser::finish()
 {
     if (formatVersion_ != kFormatVersion)
-        return fail(QStringLiteral("the [report] section must give format = %1").arg(kFormatVersion));
+        return fail(
+            QStringLiteral("the [report] section must give format = %1").arg(kFormatVersion));
     auto checkNames = [this](const TemplateText& text, bool pageNumber) {
         for (const QString& name : text.placeholders()) {
             const bool pageName = name == QLatin1String("page") || name == QLatin1String("pages");
@@ -414,8 +409,7 @@ bool Parser::finish()
         }
         return true;
     };
-    if (!checkNames(t_.page.pageNumber, true))
-        return false;
+    if (!checkNames(t_.page.pageNumber, true)) return false;
     for (const QList<BandLine>* band : {&t_.titleLines, &t_.footerLines})
         for (const BandLine& line : *band)
             if (!checkNames(line.left, false) || !checkNames(line.center, false) ||
@@ -426,8 +420,7 @@ bool Parser::finish()
             return fail(QStringLiteral("a [detail] grid needs at least one [column]"));
         QStringList fields;
         for (const ColumnSpec& c : t_.detail->columns) {
-            if (c.field.isEmpty())
-                return fail(QStringLiteral("every [column] needs a field"));
+            if (c.field.isEmpty()) return fail(QStringLiteral("every [column] needs a field"));
             if (fields.contains(c.field))
                 return fail(QStringLiteral("field '%1' is shown twice").arg(c.field));
             fields.append(c.field);
@@ -440,8 +433,7 @@ bool Parser::finish()
 
 QString TemplateText::expand(const QHash<QString, QString>& values) const
 {
-    if (raw.isEmpty())
-        return {};
+    if (raw.isEmpty()) return {};
     QStringList literals, names;
     scanPlaceholders(raw, &literals, &names);
     QString out = literals.value(0);
@@ -466,8 +458,7 @@ QStringList ReportTemplate::fieldNames() const
 {
     QStringList names;
     if (detail)
-        for (const ColumnSpec& c : detail->columns)
-            names.append(c.field);
+        for (const ColumnSpec& c : detail->columns) names.append(c.field);
     return names;
 }
 
@@ -481,14 +472,12 @@ bool loadTemplateFile(const QString& path, ReportTemplate* out, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        if (error) *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (bytes.size() > 1024 * 1024) {
-        if (error)
-            *error = QStringLiteral("%1 is too large for a template").arg(path);
+        if (error) *error = QStringLiteral("%1 is too large for a template").arg(path);
         return false;
     }
     return parseTemplate(QString::fromUtf8(bytes), out, error);

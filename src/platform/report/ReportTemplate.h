@@ -64,13 +64,13 @@ struct PageSetup {
 struct ReportTemplate {
     QString name;
     PageSetup page;
-    QStringList parameters;              // declared names, in file order
-    QHash<QString, QString> defaults;    // their start values
+    QStringList parameters;            // declared names, in file order
+    QHash<QString, QString> defaults;  // their start values
     QList<BandLine> titleLines;
     QList<BandLine> footerLines;
-    std::optional<DetailSpec> detail;    // none: the report has no detail grid
+    std::optional<DetailSpec> detail;  // none: the report has no detail grid
 
-    QStringList fieldNames() const;      // the detail grid's fields, in column order
+    QStringList fieldNames() const;  // the detail grid's fields, in column order
 };
 
 // Reads a template in our own text format (documented in ReportTemplate.cpp and in the

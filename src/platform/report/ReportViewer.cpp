@@ -70,18 +70,15 @@ ReportViewer::~ReportViewer() = default;
 
 void ReportViewer::setReport(ReportObject* report)
 {
-    if (report_)
-        disconnect(report_, nullptr, this, nullptr);
+    if (report_) disconnect(report_, nullptr, this, nullptr);
     report_ = report;
-    if (report_)
-        connect(report_, &ReportObject::pagesChanged, this, &ReportViewer::pagesChanged);
+    if (report_) connect(report_, &ReportObject::pagesChanged, this, &ReportViewer::pagesChanged);
     pagesChanged();
 }
 
 void ReportViewer::start()
 {
-    if (report_)
-        report_->generate();  // emits pagesChanged
+    if (report_) report_->generate();  // emits pagesChanged
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
 }
@@ -102,13 +99,15 @@ void ReportViewer::pagesChanged()
 
 QSize ReportViewer::pageSizePixels() const
 {
-    if (!pageCount())
-        return {};
+    if (!pageCount()) return {};
     const QSizeF s = report_->layout().pageSize() * zoom_;
     return QSize(int(std::lround(s.width())), int(std::lround(s.height())));
 }
 
-int ReportViewer::contentWidth() const { return pageSizePixels().width() + 2 * kMargin; }
+int ReportViewer::contentWidth() const
+{
+    return pageSizePixels().width() + 2 * kMargin;
+}
 
 int ReportViewer::contentHeight() const
 {
@@ -122,11 +121,11 @@ void ReportViewer::updateGeometryOfPages()
     if (pageCount()) {
         // As large as the paper itself, smaller when the window is narrower than a page.
         const double natural = logicalDpiX() / ReportLayout::kUnitsPerInch;
-        const double fit = double(viewport()->width() - 2 * kMargin) / report_->layout().pageSize().width();
+        const double fit =
+            double(viewport()->width() - 2 * kMargin) / report_->layout().pageSize().width();
         zoom_ = std::max(0.02, std::min(natural, fit));
     }
-    if (zoom_ != previous)
-        cache_.clear();
+    if (zoom_ != previous) cache_.clear();
     const QSize vp = viewport()->size();
     verticalScrollBar()->setRange(0, std::max(0, contentHeight() - vp.height()));
     verticalScrollBar()->setPageStep(vp.height());
@@ -136,8 +135,7 @@ void ReportViewer::updateGeometryOfPages()
 
 QRect ReportViewer::pageRect(int page) const
 {
-    if (page < 0 || page >= pageCount())
-        return {};
+    if (page < 0 || page >= pageCount()) return {};
     const QSize s = pageSizePixels();
     const int width = std::max(contentWidth(), viewport()->width());
     const int x = (width - s.width()) / 2 - horizontalScrollBar()->value();
@@ -147,12 +145,10 @@ QRect ReportViewer::pageRect(int page) const
 
 QRect ReportViewer::matchRect() const
 {
-    if (match_ < 0 || !pageCount())
-        return {};
+    if (match_ < 0 || !pageCount()) return {};
     const ReportLayout& layout = report_->layout();
     const QRect page = pageRect(layout.itemPage(match_));
-    if (page.isNull())
-        return {};
+    if (page.isNull()) return {};
     const QRectF r = layout.itemRect(match_);
     return QRectF(page.topLeft() + r.topLeft() * zoom_, r.size() * zoom_).toAlignedRect();
 }
@@ -165,10 +161,8 @@ int ReportViewer::currentMatchPage() const
 const QImage& ReportViewer::pageImage(int page)
 {
     auto it = cache_.find(page);
-    if (it != cache_.end())
-        return it.value();
-    if (cache_.size() >= kMaxCachedPages)
-        cache_.clear();
+    if (it != cache_.end()) return it.value();
+    if (cache_.size() >= kMaxCachedPages) cache_.clear();
     const qreal dpr = devicePixelRatioF();
     const QSize s = pageSizePixels();
     QImage image(QSize(int(s.width() * dpr), int(s.height() * dpr)), QImage::Format_RGB32);
@@ -192,10 +186,8 @@ void ReportViewer::paintEvent(QPaintEvent* event)
     const int highlightPage = currentMatchPage();
     for (int page = 0; page < n; ++page) {
         const QRect r = pageRect(page);
-        if (r.bottom() < event->rect().top())
-            continue;
-        if (r.top() > event->rect().bottom())
-            break;
+        if (r.bottom() < event->rect().top()) continue;
+        if (r.top() > event->rect().bottom()) break;
         painter.fillRect(r.translated(3, 3), QColor(0x50, 0x50, 0x50));
         painter.drawImage(r.topLeft(), pageImage(page));
         if (page == highlightPage && !highlight.isEmpty()) {
@@ -213,12 +205,14 @@ void ReportViewer::resizeEvent(QResizeEvent* event)
     placeSearchBox();
 }
 
-void ReportViewer::scrollContentsBy(int, int) { viewport()->update(); }
+void ReportViewer::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
 
 void ReportViewer::showPage(int page)
 {
-    if (page < 0 || page >= pageCount())
-        return;
+    if (page < 0 || page >= pageCount()) return;
     verticalScrollBar()->setValue(kMargin + page * (pageSizePixels().height() + kGap) - kMargin);
 }
 
@@ -242,11 +236,15 @@ void ReportViewer::placeSearchBox()
     searchFrame_->adjustSize();
     const QRect vp = viewport()->geometry();
     const int w = std::min(searchFrame_->sizeHint().width(), vp.width());
-    searchFrame_->setGeometry(vp.right() - w - 8 + 1, vp.top() + 8, w, searchFrame_->sizeHint().height());
+    searchFrame_->setGeometry(vp.right() - w - 8 + 1, vp.top() + 8, w,
+                              searchFrame_->sizeHint().height());
     searchFrame_->raise();
 }
 
-bool ReportViewer::isSearchOpen() const { return !searchFrame_->isHidden(); }
+bool ReportViewer::isSearchOpen() const
+{
+    return !searchFrame_->isHidden();
+}
 
 bool ReportViewer::search(const QString& text, bool matchCase, bool forward, bool wholeText,
                           bool regularExpression, bool wrapAround, bool showSearchBox)
@@ -267,8 +265,7 @@ bool ReportViewer::search(const QString& text, bool matchCase, bool forward, boo
         searchEdit_->setFocus();
         searchEdit_->selectAll();
     }
-    if (text.isEmpty())
-        return false;
+    if (text.isEmpty()) return false;
     return findNext();
 }
 
@@ -281,11 +278,9 @@ void ReportViewer::closeSearch()
 
 bool ReportViewer::findNext()
 {
-    if (isSearchOpen())
-        lastText_ = searchEdit_->text();
+    if (isSearchOpen()) lastText_ = searchEdit_->text();
     const QString text = lastText_;
-    if (text.isEmpty() || !pageCount())
-        return false;
+    if (text.isEmpty() || !pageCount()) return false;
     const ReportLayout& layout = report_->layout();
     const Qt::CaseSensitivity cs = matchCase_ ? Qt::CaseSensitive : Qt::CaseInsensitive;
     QRegularExpression re;
@@ -299,10 +294,8 @@ bool ReportViewer::findNext()
         }
     }
     auto matches = [&](const QString& item) {
-        if (regularExpression_)
-            return re.match(item).hasMatch();
-        if (wholeText_)
-            return item.trimmed().compare(text, cs) == 0;
+        if (regularExpression_) return re.match(item).hasMatch();
+        if (wholeText_) return item.trimmed().compare(text, cs) == 0;
         return item.contains(text, cs);
     };
     const int n = layout.itemCount();
@@ -311,8 +304,7 @@ bool ReportViewer::findNext()
     for (int k = 1; k <= n; ++k) {
         int i = start + step * k;
         if (i < 0 || i >= n) {
-            if (!wrapAround_)
-                break;
+            if (!wrapAround_) break;
             i = ((i % n) + n) % n;
         }
         if (matches(layout.itemText(i))) {

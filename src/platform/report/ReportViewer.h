@@ -43,9 +43,9 @@ public:
     bool isSearchOpen() const;
 
     int pageCount() const;
-    double zoom() const { return zoom_; }           // device pixels per layout unit
-    QRect pageRect(int page) const;                 // in viewport coordinates
-    QRect matchRect() const;                        // in viewport coordinates; empty for none
+    double zoom() const { return zoom_; }  // device pixels per layout unit
+    QRect pageRect(int page) const;        // in viewport coordinates
+    QRect matchRect() const;               // in viewport coordinates; empty for none
     void showPage(int page);
 
 protected:

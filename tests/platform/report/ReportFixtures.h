@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFont>
-#include <QRawFont>
 #include <QProcess>
+#include <QRawFont>
 #include <QString>
 #include <QStringList>
 
@@ -124,8 +124,7 @@ inline QString glyphKey(const QString& text)
 {
     static const QRawFont font = QRawFont::fromFont(QFont(QStringLiteral("Noto Sans CJK SC")));
     QString key;
-    for (const quint32 g : font.glyphIndexesForString(text))
-        key += QChar(char16_t(g));
+    for (const quint32 g : font.glyphIndexesForString(text)) key += QChar(char16_t(g));
     return key;
 }
 

@@ -1,8 +1,11 @@
 #include "ReportFixtures.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/report/ReportHolder.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportObject.h"
+#include "support/TestDatabase.h"
 
 #include <QFile>
 #include <QImage>
@@ -15,16 +18,16 @@ using namespace hc::report;
 using namespace Qt::Literals::StringLiterals;
 using hc::test::appendSampleRows;
 using hc::test::pdfText;
-using hc::test::shows;
-using hc::test::timesShown;
 using hc::test::sampleTemplate;
+using hc::test::shows;
 using hc::test::templatePath;
+using hc::test::timesShown;
 using hc::test::zipMember;
 
 namespace {
 
 struct Cell {
-    QString type;   // the t attribute: "s" for a shared string, empty for a number
+    QString type;  // the t attribute: "s" for a shared string, empty for a number
     int style = 0;
     QString value;  // the number, or the shared string's text
 };
@@ -56,11 +59,11 @@ QHash<QString, Cell> readSheet(const QString& xlsx)
         x.readNext();
         if (x.isStartElement() && x.name() == u"c") {
             ref = x.attributes().value(u"r"_s).toString();
-            cell = Cell{x.attributes().value(u"t"_s).toString(), x.attributes().value(u"s"_s).toInt(), {}};
+            cell = Cell{
+                x.attributes().value(u"t"_s).toString(), x.attributes().value(u"s"_s).toInt(), {}};
         } else if (x.isStartElement() && x.name() == u"v") {
             cell.value = x.readElementText();
-            if (cell.type == u"s")
-                cell.value = shared.value(cell.value.toInt());
+            if (cell.type == u"s") cell.value = shared.value(cell.value.toInt());
         } else if (x.isEndElement() && x.name() == u"c") {
             cells.insert(ref, cell);
         }
@@ -71,8 +74,7 @@ QHash<QString, Cell> readSheet(const QString& xlsx)
 QString findCell(const QHash<QString, Cell>& cells, const QString& text)
 {
     for (auto it = cells.begin(); it != cells.end(); ++it)
-        if (it.value().type == u"s" && it.value().value == text)
-            return it.key();
+        if (it.value().type == u"s" && it.value().value == text) return it.key();
     return {};
 }
 
@@ -86,7 +88,8 @@ QString numberFormatOfStyle(const QString& xlsx, int style)
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement() && x.name() == u"numFmt")
-            codes.insert(x.attributes().value(u"numFmtId"_s).toInt(), x.attributes().value(u"formatCode"_s).toString());
+            codes.insert(x.attributes().value(u"numFmtId"_s).toInt(),
+                         x.attributes().value(u"formatCode"_s).toString());
         else if (x.isStartElement() && x.name() == u"cellXfs")
             inCellXfs = true;
         else if (x.isEndElement() && x.name() == u"cellXfs")
@@ -95,8 +98,7 @@ QString numberFormatOfStyle(const QString& xlsx, int style)
             xfFormats << x.attributes().value(u"numFmtId"_s).toInt();
     }
     const int id = xfFormats.value(style, 0);
-    if (codes.contains(id))
-        return codes.value(id);
+    if (codes.contains(id)) return codes.value(id);
     return id == 0 ? QStringLiteral("General") : QString::number(id);
 }
 
@@ -130,6 +132,10 @@ private slots:
     void pageAsPng();
     void excelWorkbook();
     void excelExportFailures();
+    void queryWithBoundValues();
+    void queryFailuresLeaveTheGridEmpty_data();
+    void queryFailuresLeaveTheGridEmpty();
+    void engineConnectionIsReadOnly();
 
 private:
     QTemporaryDir dir_;
@@ -141,22 +147,36 @@ void TestReportEngine::installedTemplatesLoad_data()
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QStringList>("parameters");
     QTest::addColumn<bool>("landscape");
-    QTest::newRow("rent statement") << u"hechuan.grf"_s
-        << QStringList{u"品名"_s, u"日期"_s, u"数量"_s, u"日期2"_s, u"数量2"_s, u"单位租金"_s, u"天数"_s, u"金额"_s, u"累计在租量"_s}
-        << QStringList{u"名称标题"_s, u"客户名称"_s, u"起止日期"_s, u"运费赔偿类"_s, u"金额大写"_s, u"制表人数据"_s, u"公司手机"_s}
+    QTest::newRow("rent statement")
+        << u"hechuan.grf"_s
+        << QStringList{u"品名"_s,     u"日期"_s, u"数量"_s, u"日期2"_s,     u"数量2"_s,
+                       u"单位租金"_s, u"天数"_s, u"金额"_s, u"累计在租量"_s}
+        << QStringList{u"名称标题"_s, u"客户名称"_s,   u"起止日期"_s, u"运费赔偿类"_s,
+                       u"金额大写"_s, u"制表人数据"_s, u"公司手机"_s}
         << false;
     QTest::newRow("execution") << u"合同执行情况明细表模板.grf"_s
-        << QStringList{u"品名1"_s, u"规格1"_s, u"单位1"_s, u"件数1"_s, u"数量1"_s, u"件数2"_s, u"数量2"_s, u"件数3"_s, u"数量3"_s}
-        << QStringList{u"制表人数据"_s, u"公司手机"_s, u"客户名称"_s} << false;
+                               << QStringList{u"品名1"_s, u"规格1"_s, u"单位1"_s,
+                                              u"件数1"_s, u"数量1"_s, u"件数2"_s,
+                                              u"数量2"_s, u"件数3"_s, u"数量3"_s}
+                               << QStringList{u"制表人数据"_s, u"公司手机"_s, u"客户名称"_s}
+                               << false;
     QTest::newRow("compensation") << u"赔偿明细表.grf"_s
-        << QStringList{u"合同ID"_s, u"出入库ID"_s, u"日期"_s, u"赔偿材料名称"_s, u"赔偿类型"_s, u"赔偿价格"_s, u"赔偿数量"_s, u"结果"_s, u"赔偿单位"_s}
-        << QStringList{u"起止日期"_s, u"客户名称"_s, u"名称标题"_s, u"制表人数据"_s, u"公司手机"_s} << true;
+                                  << QStringList{u"合同ID"_s,       u"出入库ID"_s, u"日期"_s,
+                                                 u"赔偿材料名称"_s, u"赔偿类型"_s, u"赔偿价格"_s,
+                                                 u"赔偿数量"_s,     u"结果"_s,     u"赔偿单位"_s}
+                                  << QStringList{u"起止日期"_s, u"客户名称"_s, u"名称标题"_s,
+                                                 u"制表人数据"_s, u"公司手机"_s}
+                                  << true;
     QTest::newRow("payments") << u"收付款明细表.grf"_s
-        << QStringList{u"合同ID"_s, u"客户名称"_s, u"收款或付款"_s, u"收费类型"_s, u"收付款方式"_s, u"收付款日期"_s, u"收付款金额"_s, u"收付款人"_s, u"备注"_s}
-        << QStringList{u"名称标题"_s, u"制表人数据"_s, u"公司手机"_s} << true;
+                              << QStringList{u"合同ID"_s,     u"客户名称"_s,   u"收款或付款"_s,
+                                             u"收费类型"_s,   u"收付款方式"_s, u"收付款日期"_s,
+                                             u"收付款金额"_s, u"收付款人"_s,   u"备注"_s}
+                              << QStringList{u"名称标题"_s, u"制表人数据"_s, u"公司手机"_s} << true;
     QTest::newRow("freight") << u"运费赔偿模板.grf"_s
-        << QStringList{u"合同ID"_s, u"出入库ID"_s, u"客户名称"_s, u"出或入"_s, u"用户单号"_s, u"日期"_s, u"运费"_s, u"搬运费"_s}
-        << QStringList{u"名称标题"_s, u"制表人数据"_s, u"公司手机"_s} << true;
+                             << QStringList{u"合同ID"_s, u"出入库ID"_s, u"客户名称"_s,
+                                            u"出或入"_s, u"用户单号"_s, u"日期"_s,
+                                            u"运费"_s,   u"搬运费"_s}
+                             << QStringList{u"名称标题"_s, u"制表人数据"_s, u"公司手机"_s} << true;
 }
 
 void TestReportEngine::installedTemplatesLoad()
@@ -214,15 +234,22 @@ void TestReportEngine::brokenTemplatesAreRefused_data()
     QTest::newRow("unknown section") << head + u"[header]\n"_s << u"line 3: unknown section"_s;
     QTest::newRow("unknown key") << head + u"[page]\ncolour = red\n"_s << u"line 4: unknown key"_s;
     QTest::newRow("bad paper") << head + u"[page]\npaper = A9\n"_s << u"line 4"_s;
-    QTest::newRow("unclosed brace") << head + u"[parameters]\n名称\n[title]\nleft = {名称\n"_s << u"line 6"_s;
-    QTest::newRow("undeclared placeholder") << head + u"[title]\nleft = {名称标题}\n"_s << u"names no parameter"_s;
-    QTest::newRow("page placeholder outside page number") << head + u"[title]\nleft = {page}\n"_s << u"names no parameter"_s;
+    QTest::newRow("unclosed brace")
+        << head + u"[parameters]\n名称\n[title]\nleft = {名称\n"_s << u"line 6"_s;
+    QTest::newRow("undeclared placeholder")
+        << head + u"[title]\nleft = {名称标题}\n"_s << u"names no parameter"_s;
+    QTest::newRow("page placeholder outside page number")
+        << head + u"[title]\nleft = {page}\n"_s << u"names no parameter"_s;
     QTest::newRow("column before detail") << head + u"[column]\nfield = a\n"_s << u"line 3"_s;
-    QTest::newRow("column without field") << head + u"[detail]\n[column]\nheader = 品名\n"_s << u"needs a field"_s;
-    QTest::newRow("field twice") << head + u"[detail]\n[column]\nfield = a\n[column]\nfield = a\n"_s << u"twice"_s;
+    QTest::newRow("column without field")
+        << head + u"[detail]\n[column]\nheader = 品名\n"_s << u"needs a field"_s;
+    QTest::newRow("field twice") << head + u"[detail]\n[column]\nfield = a\n[column]\nfield = a\n"_s
+                                 << u"twice"_s;
     QTest::newRow("grid without columns") << head + u"[detail]\n"_s << u"at least one"_s;
-    QTest::newRow("negative width") << head + u"[detail]\n[column]\nfield = a\nwidth = -3\n"_s << u"line 6"_s;
-    QTest::newRow("bad type") << head + u"[detail]\n[column]\nfield = a\ntype = money\n"_s << u"line 6"_s;
+    QTest::newRow("negative width")
+        << head + u"[detail]\n[column]\nfield = a\nwidth = -3\n"_s << u"line 6"_s;
+    QTest::newRow("bad type") << head + u"[detail]\n[column]\nfield = a\ntype = money\n"_s
+                              << u"line 6"_s;
     QTest::newRow("no equals") << head + u"[page]\npaper A4\n"_s << u"line 4"_s;
     QTest::newRow("binary") << u"\x01\x02PK\x03\x04"_s << u"line 1"_s;
 }
@@ -275,7 +302,8 @@ void TestReportEngine::templateWithoutGrid()
         "[report]\nformat = 1\n[page]\npage-number = {page}/{pages}\n[parameters]\n客户名称\n"
         "[title]\ncenter = 执行情况\n[footer]\nleft = {客户名称}\n")));
     QVERIFY(!report.detailGrid());
-    QVERIFY(report.parameter(QStringLiteral("客户名称")).setText(QStringLiteral("所有客户合同执行情况")));
+    QVERIFY(report.parameter(QStringLiteral("客户名称"))
+                .setText(QStringLiteral("所有客户合同执行情况")));
     const QString pdf = dir_.filePath(QStringLiteral("nogrid.pdf"));
     QVERIFY(report.exportToPdf(pdf));
     QCOMPARE(report.pageCount(), 1);
@@ -328,7 +356,10 @@ void TestReportEngine::recordRequestThroughReceiver()
     QVERIFY(report.loadFromText(sampleTemplate()));
     connect(&report, &ReportObject::recordsRequested, this, [&] {
         report.detailGrid()->recordset().append();
-        report.detailGrid()->recordset().field(QStringLiteral("品名")).setText(QStringLiteral("扣件"));
+        report.detailGrid()
+            ->recordset()
+            .field(QStringLiteral("品名"))
+            .setText(QStringLiteral("扣件"));
     });
     report.generate();
     QCOMPARE(report.layout().recordCount(), 1);
@@ -451,7 +482,8 @@ void TestReportEngine::multiPagePdf()
     report.parameter(QStringLiteral("名称标题")).setText(QStringLiteral("禾川建材租金计算清单"));
     report.parameter(QStringLiteral("合计")).setText(QStringLiteral("75元"));
     const int rows = 150;
-    connect(&report, &ReportObject::recordsRequested, this, [&] { appendSampleRows(report, rows); });
+    connect(&report, &ReportObject::recordsRequested, this,
+            [&] { appendSampleRows(report, rows); });
     const QString pdf = dir_.filePath(QStringLiteral("multi.pdf"));
     QVERIFY(report.exportToPdf(pdf));
     const int pages = report.pageCount();
@@ -462,13 +494,13 @@ void TestReportEngine::multiPagePdf()
     for (int page = 1; page <= pages; ++page) {
         const QString text = pdfText(pdf, page);
         for (const char16_t* header : {u"品名", u"日期", u"数量", u"天数", u"金额"})
-            QVERIFY2(shows(text, QString::fromUtf16(header)), qPrintable(QStringLiteral("page %1").arg(page)));
+            QVERIFY2(shows(text, QString::fromUtf16(header)),
+                     qPrintable(QStringLiteral("page %1").arg(page)));
         QVERIFY(shows(text, QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pages)));
         QCOMPARE(shows(text, QStringLiteral("禾川建材租金计算清单")), page == 1);
         rowsSeen += timesShown(text, QStringLiteral("钢管"));
         footers += timesShown(text, QStringLiteral("合计：75元"));
-        if (page == pages)
-            QVERIFY(shows(text, QStringLiteral("合计：75元")));
+        if (page == pages) QVERIFY(shows(text, QStringLiteral("合计：75元")));
     }
     QCOMPARE(rowsSeen, rows);
     QCOMPARE(footers, 1);
@@ -506,8 +538,10 @@ void TestReportEngine::pageAsPng()
     });
     const QString pdf = dir_.filePath(QStringLiteral("payments.pdf"));
     QVERIFY(report.exportToPdf(pdf));
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                                   QStringLiteral("-singlefile"), pdf, dir_.filePath(QStringLiteral("payments"))});
+    QProcess::execute(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+         QStringLiteral("-singlefile"), pdf, dir_.filePath(QStringLiteral("payments"))});
     QImage png(dir_.filePath(QStringLiteral("payments.png")));
     QVERIFY(!png.isNull());
     // A4 landscape at 72 dpi.
@@ -518,12 +552,11 @@ void TestReportEngine::pageAsPng()
     const ReportLayout& layout = report.layout();
     const int columns = int(layout.columns().size());
     const QRectF firstCell = layout.itemRect(1 /* title */ + 0);  // record 0, column 0
-    const int headerY = int((firstCell.top() - 30) / 10.0);     // inside the header row
+    const int headerY = int((firstCell.top() - 30) / 10.0);       // inside the header row
     int grey = 0;
     for (int x = 0; x < png.width(); ++x) {
         const QColor c = png.pixelColor(x, headerY);
-        if (qAbs(c.red() - 0xE8) < 6 && c.red() == c.green() && c.green() == c.blue())
-            ++grey;
+        if (qAbs(c.red() - 0xE8) < 6 && c.red() == c.green() && c.green() == c.blue()) ++grey;
     }
     QVERIFY2(grey > png.width() / 2, qPrintable(QString::number(grey)));
     QCOMPARE(columns, 9);
@@ -531,8 +564,7 @@ void TestReportEngine::pageAsPng()
     int ink = 0;
     const int titleY = int(layout.itemRect(0).center().y() / 10.0);
     for (int x = png.width() / 3; x < 2 * png.width() / 3; ++x)
-        if (png.pixelColor(x, titleY).lightness() < 128)
-            ++ink;
+        if (png.pixelColor(x, titleY).lightness() < 128) ++ink;
     QVERIFY(ink > 10);
 }
 
@@ -557,7 +589,8 @@ void TestReportEngine::excelWorkbook()
     const int footerRow = findCell(cells, QStringLiteral("合计：75元")).mid(1).toInt();
     QVERIFY(footerRow > headerRow + 4);
     for (const char* h : {"B", "C", "D", "E"})
-        QCOMPARE(cells.value(QLatin1String(h) + QString::number(headerRow)).type, QStringLiteral("s"));
+        QCOMPARE(cells.value(QLatin1String(h) + QString::number(headerRow)).type,
+                 QStringLiteral("s"));
 
     const QString first = QString::number(headerRow + 1);
     QCOMPARE(cells.value(u"A"_s + first).type, QStringLiteral("s"));
@@ -591,18 +624,172 @@ void TestReportEngine::excelExportFailures()
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("missing/报表.xlsx"))));
 
-    // A folder that cannot be written: no workbook and no half file under the name.
-    const QString locked = dir_.filePath(QStringLiteral("locked"));
-    QVERIFY(QDir().mkpath(locked));
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // A target that is a folder.
     error.clear();
-    const bool wrote = report.exportToExcel(locked + QStringLiteral("/报表.xlsx"), &error);
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(locked).isWritable() && wrote)
-        QSKIP("running with rights that ignore folder permissions");
-    QVERIFY(!wrote);
+    QVERIFY(!report.exportToExcel(dir_.path(), &error));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(QDir(locked).entryList(QDir::Files), QStringList());
+
+    // A name the file system refuses: the workbook cannot be written, and nothing is left behind.
+    const QString tooLong = dir_.filePath(QString(300, u'表') + u".xlsx"_s);
+    error.clear();
+    QVERIFY(!report.exportToExcel(tooLong, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(tooLong));
+    QVERIFY(!QFile::exists(tooLong + u".part"_s));
+}
+
+namespace {
+
+bool addPayment(hc::db::Connection& c, const QString& contract, const QString& customer,
+                const QString& kind, const QString& day, double amount, const QString& remark)
+{
+    return c.execute(
+        u"INSERT INTO 收付款管理 (合同ID, 客户名称, 收款或付款, 收费类型, 收付款方式, "
+        u"收付款日期, 收付款金额, 收付款人, 备注) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+        {contract, customer, kind, u"租金"_s, u"现金"_s, day, amount, u"王芳"_s, remark});
+}
+
+const QString kPaymentQuery =
+    u"SELECT * FROM 收付款管理 WHERE 收付款日期 BETWEEN ? AND ? AND 合同ID = ? AND 客户名称 = ? "
+    u"ORDER BY 收款或付款"_s;
+
+}  // namespace
+
+void TestReportEngine::queryWithBoundValues()
+{
+    hc::test::TestDatabase db;
+    QVERIFY(db.isValid());
+    const QString customer = u"O'Brien's 建材"_s;
+    const QString injection = u"'; DROP TABLE 收付款管理; --"_s;
+    QVERIFY(addPayment(db.connection(), u"C1"_s, customer, u"收款"_s, u"2018-03-05 00:00:00"_s, 300,
+                       u"it's paid"_s));
+    QVERIFY(addPayment(db.connection(), u"C1"_s, customer, u"付款"_s, u"2018-03-31 00:00:00"_s,
+                       1500.5, injection));
+    QVERIFY(addPayment(db.connection(), u"C1"_s, customer, u"收款"_s, u"2018-04-01 00:00:00"_s, 99,
+                       QString()));
+    QVERIFY(addPayment(db.connection(), u"C1"_s, u"别的客户"_s, u"收款"_s, u"2018-03-06 00:00:00"_s,
+                       77, QString()));
+
+    ReportObject report;
+    QVERIFY(report.loadFromFile(templatePath(u"收付款明细表.grf"_s)));
+    report.parameter(u"名称标题"_s).setText(u"禾川建材收付款明细表"_s);
+    ReportRecordset& rs = report.detailGrid()->recordset();
+    rs.setConnectionText(hc::db::makeConnectionText(db.path(), db.password()));
+    rs.setQuery(kPaymentQuery, {QDate(2018, 3, 1), QDate(2018, 3, 31), u"C1"_s, customer});
+    int requests = 0;
+    connect(&report, &ReportObject::recordsRequested, this, [&] { ++requests; });
+
+    const QString pdf = dir_.filePath(u"query.pdf"_s);
+    QVERIFY(report.exportToPdf(pdf));
+    QCOMPARE(requests, 0);  // the query supplies the records
+    QCOMPARE(rs.recordCount(), 2);
+    // Sorted by 收款或付款, each field read as its column's type.
+    QCOMPARE(rs.value(0, u"收款或付款"_s), FieldValue(u"付款"_s));
+    QCOMPARE(rs.value(0, u"收付款金额"_s), FieldValue(1500.5));
+    QCOMPARE(rs.value(0, u"收付款日期"_s), FieldValue(DateTimeValue{43190.0}));
+    QCOMPARE(rs.value(0, u"备注"_s), FieldValue(injection));
+    QCOMPARE(rs.value(1, u"收付款金额"_s), FieldValue(300.0));
+    QCOMPARE(rs.value(1, u"客户名称"_s), FieldValue(customer));
+    QCOMPARE(rs.value(1, u"备注"_s), FieldValue(u"it's paid"_s));
+
+    const QString text = pdfText(pdf);
+    QVERIFY(shows(text, customer));
+    QVERIFY(shows(text, u"1500.50"_s));
+    QVERIFY(shows(text, u"2018-03-31"_s));
+    QVERIFY(shows(text, u"禾川建材收付款明细表"_s));
+    QVERIFY(!shows(text, u"别的客户"_s));
+
+    // Every generation reads the database as it is then.
+    QVERIFY(addPayment(db.connection(), u"C1"_s, customer, u"收款"_s, u"2018-03-20 00:00:00"_s, 10,
+                       QString()));
+    report.generate();
+    QCOMPARE(rs.recordCount(), 3);
+
+    const QString xlsx = dir_.filePath(u"query.xlsx"_s);
+    QVERIFY(report.exportToExcel(xlsx));
+    const QHash<QString, Cell> cells = readSheet(xlsx);
+    const int headerRow = findCell(cells, u"收付款金额"_s).mid(1).toInt();
+    QCOMPARE(findCell(cells, u"收付款金额"_s).left(1), u"G"_s);
+    const Cell amount = cells.value(u"G"_s + QString::number(headerRow + 1));
+    QCOMPARE(amount.type, QString());
+    QCOMPARE(amount.value.toDouble(), 1500.5);
+
+    hc::db::Recordset check;
+    check.attach(&db.connection());
+    QVERIFY(check.open(u"SELECT COUNT(*) AS n FROM 收付款管理"_s, 1));
+    double n = 0;
+    QVERIFY(check.readDouble(u"n"_s, n));
+    QCOMPARE(n, 5.0);
+}
+
+void TestReportEngine::queryFailuresLeaveTheGridEmpty_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("no connection text") << 0;
+    QTest::newRow("wrong password") << 1;
+    QTest::newRow("missing database") << 2;
+    QTest::newRow("query the database cannot run") << 3;
+    QTest::newRow("values do not fit the query") << 4;
+}
+
+void TestReportEngine::queryFailuresLeaveTheGridEmpty()
+{
+    QFETCH(int, fault);
+    hc::test::TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(addPayment(db.connection(), u"C1"_s, u"甲"_s, u"收款"_s, u"2018-03-05 00:00:00"_s, 300,
+                       QString()));
+    ReportObject report;
+    QVERIFY(report.loadFromFile(templatePath(u"收付款明细表.grf"_s)));
+    ReportRecordset& rs = report.detailGrid()->recordset();
+    QString query = u"SELECT * FROM 收付款管理 WHERE 合同ID = ?"_s;
+    QVariantList values{u"C1"_s};
+    QString connection = hc::db::makeConnectionText(db.path(), db.password());
+    switch (fault) {
+        case 0:
+            connection.clear();
+            break;
+        case 1:
+            connection = hc::db::makeConnectionText(db.path(), db.password() + u"x"_s);
+            break;
+        case 2:
+            connection = hc::db::makeConnectionText(dir_.filePath(u"none.mdb"_s), db.password());
+            break;
+        case 3:
+            query = u"SELECT * FROM 不存在的表 WHERE 合同ID = ?"_s;
+            break;
+        case 4:
+            values.clear();
+            break;
+    }
+    rs.setConnectionText(connection);
+    rs.setQuery(query, values);
+    report.generate();
+    QCOMPARE(rs.recordCount(), 0);
+    QVERIFY(!report.lastError().isEmpty());
+    QVERIFY(!report.lastError().contains(db.password()));
+    QCOMPARE(report.pageCount(), 1);  // the headers and lines, without rows
+    QVERIFY(!QFile::exists(dir_.filePath(u"none.mdb"_s)));
+}
+
+void TestReportEngine::engineConnectionIsReadOnly()
+{
+    hc::test::TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(addPayment(db.connection(), u"C1"_s, u"甲"_s, u"收款"_s, u"2018-03-05 00:00:00"_s, 300,
+                       QString()));
+    ReportObject report;
+    QVERIFY(report.loadFromFile(templatePath(u"收付款明细表.grf"_s)));
+    ReportRecordset& rs = report.detailGrid()->recordset();
+    rs.setConnectionText(hc::db::makeConnectionText(db.path(), db.password()));
+    rs.setQuery(u"DELETE FROM 收付款管理"_s);
+    report.generate();
+    hc::db::Recordset check;
+    check.attach(&db.connection());
+    QVERIFY(check.open(u"SELECT COUNT(*) AS n FROM 收付款管理"_s, 1));
+    double n = 0;
+    QVERIFY(check.readDouble(u"n"_s, n));
+    QCOMPARE(n, 1.0);
 }
 
 QTEST_MAIN(TestReportEngine)

@@ -1,10 +1,10 @@
 #include "ReportFixtures.h"
 
-#include "support/ScriptedHuman.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/ReportPrinting.h"
 #include "platform/report/ReportViewer.h"
+#include "support/ScriptedHuman.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -157,10 +157,11 @@ void TestReportViewer::searchSwitches_data()
                                << QStringList{u"钢管10"_s, u"钢管100"_s, u"钢管10"_s};
     QTest::newRow("whole text") << u"钢管10"_s << false << true << true << false << true
                                 << QStringList{u"钢管10"_s, u"钢管10"_s, u"钢管10"_s};
-    QTest::newRow("no wrap stops at the end") << u"钢管10"_s << false << true << false << false << false
-                                              << QStringList{u"钢管10"_s, u"钢管100"_s};
-    QTest::newRow("backwards from the end") << u"钢管10"_s << false << false << false << false << true
-                                            << QStringList{u"钢管100"_s, u"钢管10"_s, u"钢管100"_s};
+    QTest::newRow("no wrap stops at the end") << u"钢管10"_s << false << true << false << false
+                                              << false << QStringList{u"钢管10"_s, u"钢管100"_s};
+    QTest::newRow("backwards from the end")
+        << u"钢管10"_s << false << false << false << false << true
+        << QStringList{u"钢管100"_s, u"钢管10"_s, u"钢管100"_s};
     QTest::newRow("case ignored") << u"abc"_s << false << true << false << false << true
                                   << QStringList{u"Abc 扣件"_s, u"abc 扣件"_s, u"Abc 扣件"_s};
     QTest::newRow("case matched") << u"abc"_s << true << true << false << false << true
@@ -211,8 +212,7 @@ void TestReportViewer::printThroughDialog()
     human.onModal = [&](QDialog& dialog) {
         dialogClass = QString::fromLatin1(dialog.metaObject()->className());
         auto* print = qobject_cast<QPrintDialog*>(&dialog);
-        if (!print)
-            return int(QDialog::Rejected);
+        if (!print) return int(QDialog::Rejected);
         print->printer()->setOutputFormat(QPrinter::PdfFormat);
         print->printer()->setOutputFileName(pdf);
         return int(QDialog::Accepted);
@@ -262,8 +262,7 @@ void TestReportViewer::printerSetupLaysOutAnew()
 
     human.onModal = [](QDialog& dialog) {
         auto* setup = qobject_cast<QPageSetupDialog*>(&dialog);
-        if (!setup)
-            return int(QDialog::Rejected);
+        if (!setup) return int(QDialog::Rejected);
         setup->printer()->setPageOrientation(QPageLayout::Landscape);
         return int(QDialog::Accepted);
     };
@@ -273,15 +272,14 @@ void TestReportViewer::printerSetupLaysOutAnew()
     const QSizeF page = report_->layout().pageSize();
     QVERIFY(page.width() > page.height());
     QVERIFY(viewer_->pageCount() > portraitPages);  // fewer rows fit on a landscape page
-    QCOMPARE(requests_, 1);  // the same records, laid out again
+    QCOMPARE(requests_, 1);                         // the same records, laid out again
 
     // The next print uses the chosen page.
     const QString pdf = dir_.filePath(u"landscape.pdf"_s);
     bool dialogLandscape = false;
     human.onModal = [&](QDialog& dialog) {
         auto* p = qobject_cast<QPrintDialog*>(&dialog);
-        if (!p)
-            return int(QDialog::Rejected);
+        if (!p) return int(QDialog::Rejected);
         dialogLandscape = p->printer()->pageLayout().orientation() == QPageLayout::Landscape;
         p->printer()->setOutputFormat(QPrinter::PdfFormat);
         p->printer()->setOutputFileName(pdf);

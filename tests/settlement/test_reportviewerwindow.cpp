@@ -227,6 +227,12 @@ void TestReportViewerWindow::findInReport()
     const QByteArray folder = qgetenv("HC_SCREENSHOT_DIR");
     if (!folder.isEmpty())
         w.grab().save(QFile::decodeName(folder) + u"/report-viewer-search.png"_s);
+
+    // Escape in the search box closes the search, not the window.
+    QTest::keyClick(viewer->searchBox(), Qt::Key_Escape);
+    QVERIFY(!viewer->isSearchOpen());
+    QVERIFY(w.isVisible());
+    QVERIFY(!globalState().reportEngine.isEmpty());
 }
 
 void TestReportViewerWindow::exportToDesktop()

@@ -2,8 +2,6 @@
 
 #include "ReportLayout.h"
 
-#include <QBuffer>
-#include <QFileInfo>
 #include <QPdfWriter>
 
 namespace hc::report {

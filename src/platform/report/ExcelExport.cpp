@@ -90,7 +90,7 @@ void setHorizontal(lxw_format* f, Qt::Alignment a)
 
 // Approximate Excel column width (in characters of the default font) for a width in mm,
 // never narrower than the header text.
-double excelWidth(const ColumnSpec& c)
+double excelWidth(const ColumnDefinition& c)
 {
     double header = 0;
     for (const QChar ch : c.header) header += ch.unicode() < 0x2E80 ? 1.1 : 2.1;
@@ -144,7 +144,7 @@ public:
 
     void grid(const DetailGrid& grid)
     {
-        const QList<ColumnSpec>& cols = grid.columns();
+        const QList<ColumnDefinition>& cols = grid.columns();
         lxw_format* head = addFormat(wb_, true);
         format_set_bold(head);
         format_set_align(head, LXW_ALIGN_CENTER);
@@ -164,7 +164,7 @@ public:
             lxw_format* dateTime;
         };
         std::vector<ColumnFormats> formats;
-        for (const ColumnSpec& c : cols) {
+        for (const ColumnDefinition& c : cols) {
             ColumnFormats f{addFormat(wb_, true), addFormat(wb_, true), addFormat(wb_, true),
                             addFormat(wb_, true)};
             for (lxw_format* x : {f.text, f.number, f.date, f.dateTime})
@@ -205,7 +205,7 @@ public:
 
 private:
     void writeDate(lxw_row_t row, lxw_col_t col, double ole, lxw_format* date, lxw_format* dateTime,
-                   const ColumnSpec& column)
+                   const ColumnDefinition& column)
     {
         const QDateTime dt = text::dateTimeFromOle(ole);
         // Excel's calendar starts in 1900; earlier dates go in as the text the report shows.

@@ -78,7 +78,7 @@ QString formatNumber(double value, const QString& format)
     return s;
 }
 
-QString formatFieldValue(const FieldValue& value, const ColumnSpec& column)
+QString formatFieldValue(const FieldValue& value, const ColumnDefinition& column)
 {
     const bool numeric = column.type == FieldType::Number || column.type == FieldType::Integer;
     if (const auto* t = std::get_if<QString>(&value)) return *t;
@@ -140,13 +140,14 @@ ReportLayout::ReportLayout(const ReportTemplate& t, const QPageLayout& pageLayou
     page.title = true;
 
     if (grid_ && t.detail) {
-        const DetailSpec& spec = grid_->spec();
-        columns_ = spec.columns;
-        const double cellSize = spec.fontSize > 0 ? spec.fontSize : pageFontSize_;
-        const double headerSize = spec.headerFontSize > 0 ? spec.headerFontSize : cellSize;
+        const DetailDefinition& definition = grid_->definition();
+        columns_ = definition.columns;
+        const double cellSize = definition.fontSize > 0 ? definition.fontSize : pageFontSize_;
+        const double headerSize =
+            definition.headerFontSize > 0 ? definition.headerFontSize : cellSize;
         cellFont_ = font(cellSize, false);
         headerFont_ = font(headerSize, true);
-        padding_ = fromMm(spec.rowPaddingMm);
+        padding_ = fromMm(definition.rowPaddingMm);
         const QFontMetricsF cell(cellFont_);
         const QFontMetricsF head(headerFont_);
         rowHeight_ = cell.height() + 2 * padding_;
@@ -154,9 +155,9 @@ ReportLayout::ReportLayout(const ReportTemplate& t, const QPageLayout& pageLayou
         headerAscent_ = head.ascent();
 
         double total = 0;
-        for (const ColumnSpec& c : columns_) total += c.widthMm;
+        for (const ColumnDefinition& c : columns_) total += c.widthMm;
         double x = body_.left();
-        for (const ColumnSpec& c : columns_) {
+        for (const ColumnDefinition& c : columns_) {
             columnX_.push_back(x);
             x += body_.width() * c.widthMm / total;
         }

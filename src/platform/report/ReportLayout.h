@@ -18,7 +18,7 @@ namespace hc::report {
 
 // The texts of field values as a column shows them.
 QString formatNumber(double value, const QString& format);
-QString formatFieldValue(const FieldValue& value, const ColumnSpec& column);
+QString formatFieldValue(const FieldValue& value, const ColumnDefinition& column);
 // Whether a column format is one that formatNumber understands (empty included).
 bool isNumberFormat(const QString& format);
 
@@ -54,7 +54,7 @@ public:
     QString titleLineText(int line) const;
     QString footerLineText(int line) const;
     QString pageNumberText(int page) const;
-    const QList<ColumnSpec>& columns() const { return columns_; }
+    const QList<ColumnDefinition>& columns() const { return columns_; }
     int recordCount() const;
 
 private:
@@ -102,7 +102,7 @@ private:
     double footerHeight_ = 0;
 
     const DetailGrid* grid_ = nullptr;
-    QList<ColumnSpec> columns_;
+    QList<ColumnDefinition> columns_;
     std::vector<double> columnX_;  // left edge of each column, and the grid's right edge last
     QFont cellFont_;
     QFont headerFont_;

@@ -45,9 +45,9 @@ bool ReportField::setDateTime(double oleDate)
 
 // --- record set -----------------------------------------------------------------------------
 
-ReportRecordset::ReportRecordset(const QList<ColumnSpec>& columns)
+ReportRecordset::ReportRecordset(const QList<ColumnDefinition>& columns)
 {
-    for (const ColumnSpec& c : columns) {
+    for (const ColumnDefinition& c : columns) {
         index_.insert(c.field, int(names_.size()));
         names_.append(c.field);
         types_.push_back(c.type);

@@ -54,7 +54,7 @@ private:
 // database itself when the report is generated.
 class ReportRecordset {
 public:
-    explicit ReportRecordset(const QList<ColumnSpec>& columns);
+    explicit ReportRecordset(const QList<ColumnDefinition>& columns);
 
     // The text made by hc::db::makeConnectionText; the engine opens its own read-only
     // connection with it.
@@ -102,14 +102,17 @@ private:
 // The detail grid of a report: its columns and its record set.
 class DetailGrid {
 public:
-    explicit DetailGrid(const DetailSpec& spec) : spec_(spec), recordset_(spec.columns) {}
-    const DetailSpec& spec() const { return spec_; }
-    const QList<ColumnSpec>& columns() const { return spec_.columns; }
+    explicit DetailGrid(const DetailDefinition& definition)
+        : definition_(definition), recordset_(definition.columns)
+    {
+    }
+    const DetailDefinition& definition() const { return definition_; }
+    const QList<ColumnDefinition>& columns() const { return definition_.columns; }
     ReportRecordset& recordset() { return recordset_; }
     const ReportRecordset& recordset() const { return recordset_; }
 
 private:
-    DetailSpec spec_;
+    DetailDefinition definition_;
     ReportRecordset recordset_;
 };
 

@@ -252,7 +252,7 @@ bool Parser::startSection(const QString& name)
             if (seenOnce_.contains(name))
                 return fail(QStringLiteral("section [%1] appears twice").arg(name));
             seenOnce_.append(name);
-            if (section_ == Section::Detail) t_.detail = DetailSpec{};
+            if (section_ == Section::Detail) t_.detail = DetailDefinition{};
             break;
         case Section::Title:
             t_.titleLines.append(BandLine{});
@@ -263,7 +263,7 @@ bool Parser::startSection(const QString& name)
         case Section::Column:
             if (!t_.detail)
                 return fail(QStringLiteral("[column] needs a [detail] section before it"));
-            t_.detail->columns.append(ColumnSpec{});
+            t_.detail->columns.append(ColumnDefinition{});
             break;
         case Section::None:
             break;
@@ -352,7 +352,7 @@ bool Parser::keyValue(const QString& key, const QString& value)
         case Section::Footer:
             return lineKey(&t_.footerLines.last(), key, value);
         case Section::Detail: {
-            DetailSpec& d = *t_.detail;
+            DetailDefinition& d = *t_.detail;
             if (key == QLatin1String("font-size"))
                 return parsePositive(value, &d.fontSize) ||
                        fail(QStringLiteral("font-size must be a positive number of points"));
@@ -365,7 +365,7 @@ bool Parser::keyValue(const QString& key, const QString& value)
             break;
         }
         case Section::Column: {
-            ColumnSpec& c = t_.detail->columns.last();
+            ColumnDefinition& c = t_.detail->columns.last();
             if (key == QLatin1String("field")) {
                 if (value.isEmpty()) return fail(QStringLiteral("field needs a name"));
                 c.field = value;
@@ -419,7 +419,7 @@ bool Parser::finish()
         if (t_.detail->columns.isEmpty())
             return fail(QStringLiteral("a [detail] grid needs at least one [column]"));
         QStringList fields;
-        for (const ColumnSpec& c : t_.detail->columns) {
+        for (const ColumnDefinition& c : t_.detail->columns) {
             if (c.field.isEmpty()) return fail(QStringLiteral("every [column] needs a field"));
             if (fields.contains(c.field))
                 return fail(QStringLiteral("field '%1' is shown twice").arg(c.field));
@@ -458,7 +458,7 @@ QStringList ReportTemplate::fieldNames() const
 {
     QStringList names;
     if (detail)
-        for (const ColumnSpec& c : detail->columns) names.append(c.field);
+        for (const ColumnDefinition& c : detail->columns) names.append(c.field);
     return names;
 }
 

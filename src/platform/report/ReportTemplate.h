@@ -34,7 +34,7 @@ struct BandLine {
     bool bold = false;
 };
 
-struct ColumnSpec {
+struct ColumnDefinition {
     QString field;
     FieldType type = FieldType::Text;
     QString header;
@@ -43,11 +43,11 @@ struct ColumnSpec {
     QString format;  // numbers: 0, 0.00, 0.##, #,##0.00; dates: yyyy-MM-dd HH:mm:ss pictures
 };
 
-struct DetailSpec {
+struct DetailDefinition {
     double fontSize = 0.0;        // points; 0 uses the page font size
     double headerFontSize = 0.0;  // points; 0 uses the detail font size
     double rowPaddingMm = 1.0;    // above and below the text of a row
-    QList<ColumnSpec> columns;
+    QList<ColumnDefinition> columns;
 };
 
 struct PageSetup {
@@ -68,7 +68,7 @@ struct ReportTemplate {
     QHash<QString, QString> defaults;  // their start values
     QList<BandLine> titleLines;
     QList<BandLine> footerLines;
-    std::optional<DetailSpec> detail;  // none: the report has no detail grid
+    std::optional<DetailDefinition> detail;  // none: the report has no detail grid
 
     QStringList fieldNames() const;  // the detail grid's fields, in column order
 };

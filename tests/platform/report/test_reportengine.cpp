@@ -217,7 +217,7 @@ void TestReportEngine::installedTemplatesLoad()
     const QString text = pdfText(pdf).simplified().remove(QLatin1Char(' '));
     for (int i = 0; i < parameters.size(); ++i)
         QVERIFY2(shows(text, QStringLiteral("标记%1号").arg(i)), qPrintable(parameters[i]));
-    for (const ColumnSpec& c : report.detailGrid()->columns()) {
+    for (const ColumnDefinition& c : report.detailGrid()->columns()) {
         QVERIFY(!c.header.isEmpty());
         QVERIFY2(shows(text, QString(c.header).remove(QLatin1Char(' '))), qPrintable(c.header));
     }

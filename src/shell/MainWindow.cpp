@@ -2,7 +2,10 @@
 
 #include "GlobalState.h"
 #include "Pictures.h"
+#include "StartUp.h"
+#include "UpdateCheck.h"
 #include "WindowNames.h"
+#include "platform/net/Http.h"
 #include "data/Backup.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/WindowRegistry.h"
@@ -156,9 +159,12 @@ void MainWindow::openQuickEditWindow() { openWindow(kQuickEditWindow); }
 
 void MainWindow::popUpContractMenu() { 合同管理菜单->popup(QCursor::pos()); }
 
-void MainWindow::openTutorialPage() {}
+void MainWindow::openTutorialPage()
+{
+    net::openWebPage(QUrl(installationSettings().siteAddress.trimmed()));
+}
 
-void MainWindow::checkForUpdate() {}
+void MainWindow::checkForUpdate() { shell::checkForUpdate(installationSettings().siteAddress); }
 
 void MainWindow::settlementLabelPressed() {}
 

@@ -1,7 +1,13 @@
 #include "Backup.h"
 
 #include "Files.h"
+#include "Schema.h"
 #include "Settings.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include "platform/sys/FileCopy.h"
 
 namespace hc::data {
@@ -22,6 +28,42 @@ QString backupOnExit(const QString& autoBackupSetting, const QString& backupFold
     if (!sys::copyFile(databasePath(), target))
         return {};
     return target;
+}
+
+QString checkBackupFile(const QString& path, const QString& password)
+{
+    if (QFileInfo(path).canonicalFilePath() == QFileInfo(databasePath()).canonicalFilePath())
+        return QStringLiteral("所选文件就是当前的数据库文件。");
+    db::Connection connection;
+    if (!connection.open(path, password, /*readOnly=*/true))
+        return QStringLiteral("所选文件不是本软件的备份数据，或已损坏。");
+    db::Recordset rs;
+    rs.attach(&connection);
+    QString verdict;
+    if (!rs.open(QStringLiteral("PRAGMA quick_check"), db::Recordset::SqlText) ||
+        !rs.readText(rs.fieldNames().value(0), verdict) || verdict != QLatin1String("ok"))
+        return QStringLiteral("所选备份文件已损坏。");
+    rs.close();
+    for (const QString& table : tableNames()) {
+        if (!rs.open(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"),
+                     db::Recordset::SqlText, {table}))
+            return QStringLiteral("所选备份文件已损坏。");
+        double count = 0;
+        rs.readDouble(rs.fieldNames().value(0), count);
+        rs.close();
+        if (count < 1)
+            return QStringLiteral("所选文件缺少数据表“") + table + QStringLiteral("”。");
+    }
+    return {};
+}
+
+bool replaceDatabaseFile(const QString& backupPath, const QString& databasePath)
+{
+    // A journal left beside the old file would be played back into the new one.
+    const QString journal = databasePath + QStringLiteral("-journal");
+    if (QFile::exists(journal) && !QFile::remove(journal))
+        return false;
+    return sys::copyFile(backupPath, databasePath);
 }
 
 }  // namespace hc::data

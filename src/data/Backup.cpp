@@ -8,7 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include "platform/sys/FileCopy.h"
+#include "platform/sys/FileSystem.h"
 
 namespace hc::data {
 

@@ -8,11 +8,10 @@ namespace hc::shell {
 
 UpdateOutcome compareVersionFile(const QByteArray& body)
 {
-    const QByteArray rest = text::gbkDropBytes(body, 5);
+    const QString rest = text::gbkDropBytes(text::fromGbk(body), 5);
     if (rest.isEmpty())
         return UpdateOutcome::Silent;
-    const QByteArray ours = kProgramVersion.toLatin1();
-    const int order = rest.compare(ours);  // byte-wise, as the file is read
+    const int order = rest.compare(kProgramVersion, Qt::CaseSensitive);
     if (order == 0)
         return UpdateOutcome::UpToDate;
     return order > 0 ? UpdateOutcome::Newer : UpdateOutcome::Silent;

@@ -13,7 +13,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("关于"));
     setFixedSize(446, 375);
-    const data::Installation& inst = installationSettings();
+    const data::InstallationSettings& inst = installationSettings();
 
     auto* name = new QLabel(QStringLiteral("禾川租赁软件"), this);
     QFont big = name->font();

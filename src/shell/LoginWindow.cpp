@@ -5,7 +5,7 @@
 #include "StartUp.h"
 #include "data/Password.h"
 #include "data/Settings.h"
-#include "platform/ui/ClickZoneLabel.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Human.h"
 
 #include <QLineEdit>

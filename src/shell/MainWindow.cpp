@@ -7,7 +7,7 @@
 #include "WindowNames.h"
 #include "platform/net/Http.h"
 #include "data/Backup.h"
-#include "platform/ui/PictureButton.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/WindowRegistry.h"
 
 #include <QCloseEvent>

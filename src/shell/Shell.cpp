@@ -4,7 +4,7 @@
 #include "MainWindow.h"
 #include "StartUp.h"
 #include "WindowCatalog.h"
-#include "platform/ui/Fonts.h"
+#include "platform/ui/Controls.h"
 
 #include <QApplication>
 

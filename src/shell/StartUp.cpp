@@ -13,19 +13,19 @@
 namespace hc::shell {
 
 namespace {
-std::optional<data::Installation>& cachedInstallation()
+std::optional<data::InstallationSettings>& cachedInstallation()
 {
-    static std::optional<data::Installation> value;
+    static std::optional<data::InstallationSettings> value;
     return value;
 }
 }  // namespace
 
-const data::Installation& installationSettings()
+const data::InstallationSettings& installationSettings()
 {
     auto& cached = cachedInstallation();
     if (!cached) {
         cached.emplace();
-        data::loadInstallation(data::installationPath(), &*cached);
+        cached->load(data::installationPath());
     }
     return *cached;
 }
@@ -35,7 +35,7 @@ void reloadInstallationSettings() { cachedInstallation().reset(); }
 bool startUp(MainWindow& window)
 {
     GlobalState& g = globalState();
-    const data::Installation& inst = installationSettings();
+    const data::InstallationSettings& inst = installationSettings();
 
     g.reportConnectionString = db::makeConnectionText(data::databasePath(), inst.databasePassword);
     data::loadSettings();

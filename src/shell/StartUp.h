@@ -7,7 +7,7 @@ namespace hc::shell {
 class MainWindow;
 
 // The installation's settings (database password, support contact, vendor texts), read once.
-const data::Installation& installationSettings();
+const data::InstallationSettings& installationSettings();
 // Reads them again (tests that write another installation file).
 void reloadInstallationSettings();
 

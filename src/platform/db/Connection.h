@@ -9,7 +9,22 @@ struct sqlite3;
 namespace hc::db {
 
 // One open, password-protected database file. Speaks in results, never in message boxes:
-// the window that called decides what the user sees.
+// the window that called decides what the user sees. lastError() tells developers what went
+// wrong; it never holds the password.
+//
+// Every connection runs with journal_mode=DELETE, synchronous=EXTRA and cell_size_check=ON:
+// a transaction is whole or absent after a crash, and the closed database is one file. So
+// each statement outside a transaction is synced to disk on its own (milliseconds each);
+// code that writes many rows or fields runs them in one Transaction.
+//
+// The engine is SQLCipher 3.4 on SQLite 3.15: no window functions, no table-valued pragma
+// functions, no RETURNING or UPSERT.
+//
+// Values bound to "?": null QVariant → NULL; bool and whole numbers → integer; double → real;
+// float → the decimal value of its shortest text; QString → text; QDate → "yyyy-MM-dd
+// 00:00:00" and QDateTime → "yyyy-MM-dd HH:mm:ss", the stored form of date-time columns, so
+// they compare with stored dates (pass an OLE date as QDate or as hc::text::oleToIso text);
+// QByteArray → blob. The number of values must match the placeholders.
 class Connection {
 public:
     Connection();
@@ -21,16 +36,19 @@ public:
     // for a missing or zero-length file, a wrong password, a foreign or damaged file, and an
     // empty password. Never creates a file. readOnly opens the file without write access.
     bool open(const QString& path, const QString& password, bool readOnly = false);
-    // Creates a new, empty encrypted database file (used by the install tool and tests only).
+    // Creates a new, empty encrypted database file (used by the install tool and tests only),
+    // owner-only (0600), and leaves it open. Fails for an existing file, which stays as it was.
     bool create(const QString& path, const QString& password);
     bool isOpen() const;
     void close();
 
     // Runs one statement (or a script of statements when values is empty) with its values bound
-    // in order to the "?" placeholders. True on success.
+    // in order to the "?" placeholders. True on success. With values, a text holding a second
+    // statement is refused; a script's statements may take no values.
     bool execute(const QString& sql, const QVariantList& values = {});
 
-    // Transactions for all-or-nothing saves. Nested begin() calls are refused.
+    // Transactions for all-or-nothing saves. Nested begin() calls are refused. begin() takes the
+    // write lock at once (BEGIN IMMEDIATE). Closing the connection rolls an open one back.
     bool begin();
     bool commit();
     bool rollback();
@@ -62,7 +80,9 @@ private:
 };
 
 // The text that the report engine uses to open its own read-only connection to the database
-// file. It carries the password, so it is never shown or logged.
+// file. It carries the password, so it is never shown or logged. Form: "hc-db;path=…;
+// password=…" with both values percent-encoded, so any character survives. Parsing refuses any
+// other text and leaves the outputs untouched then.
 QString makeConnectionText(const QString& path, const QString& password);
 bool parseConnectionText(const QString& text, QString* path, QString* password);
 

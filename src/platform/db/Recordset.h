@@ -16,6 +16,28 @@ class Connection;
 // appended row comes last. Writes are stored at once (at the latest when the recordset moves
 // or closes, which is what callers may rely on); inside a transaction of the connection they
 // belong to that transaction.
+//
+// The rows are read when the recordset opens and no statement stays open afterwards, so the
+// connection can commit, roll back or close at any time. The recordset's own writes, appends
+// and deletions keep its rows up to date; changes made through other statements meanwhile
+// are seen at the next open. The attached connection must outlive the recordset's use;
+// attaching closes what the recordset held.
+//
+// Each write, append and delete outside a transaction is synced to disk on its own; a window
+// that writes many of them (a grid saved row by row) runs them in one hc::db::Transaction.
+//
+// Position: right after a successful open the first record is current (none for an empty
+// result). A move that finds no record (past the last, an empty result, a position out of
+// range) leaves no current record, so a delete or write that follows a failed move does
+// nothing. moveNext returns true only when it lands on a record.
+//
+// Field names are the result's column names (aliases for SQL texts), matched without regard
+// to ASCII case; the first of equal names wins.
+//
+// How values are read and stored follows the declared type of the column: TEXT columns hold
+// texts, REAL (number) columns numbers, DATETIME columns the texts "yyyy-MM-dd HH:mm:ss" of
+// hc::text::oleToIso. Result columns of SQL expressions have no declared type and read by
+// what they hold.
 class Recordset {
 public:
     enum Kind { SqlText = 1, TableName = 2 };
@@ -30,12 +52,15 @@ public:
 
     // Kind 1: SELECT texts give their rows; other statements are run and the recordset is
     // closed after (the result tells whether the statement succeeded). Kind 2: every row of the
-    // table. Values are bound in order to the "?" placeholders of an SQL text.
+    // table. Values are bound in order to the "?" placeholders of an SQL text; binding follows
+    // the connection's rules (a QDate binds as the stored text of that day at midnight).
+    // One statement per text. A table name must name a table of the database; it is never
+    // pasted into SQL as given. A failed open leaves the recordset closed.
     bool open(const QString& text, int kind, const QVariantList& values = {});
-    void close();
+    void close();  // closing a recordset that is not open does nothing
     bool isOpen() const;
 
-    int recordCount() const;
+    int recordCount() const;  // 0 when not open
     bool atEnd() const;  // no current record (also right after opening an empty result)
     bool moveFirst();
     bool moveLast();
@@ -44,10 +69,17 @@ public:
     int position() const;       // -1 when there is no current record
 
     QStringList fieldNames() const;
+    // True when the field holds no value; also when there is no current record or no such
+    // field, as neither holds a value.
     bool isNull(const QString& field) const;
 
     // Reads of the current record. False (and the caller's value untouched) when there is no
     // current record, no such field, the field holds no value, or it does not convert.
+    // readText: a number gives its shortest decimal text (hc::text::numberText); a DATETIME
+    // column gives "yyyy-MM-dd" for a day at midnight, else "yyyy-MM-dd HH:mm:ss".
+    // readDouble / readSingle: numbers as they are, a text when it is a number (not when it is
+    // blank), and the date of a DATETIME column as its OLE automation date.
+    // readDateTime: a date text ("yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd") as an OLE date.
     bool readText(const QString& field, QString& value) const;
     bool readDouble(const QString& field, double& value) const;
     bool readSingle(const QString& field, float& value) const;
@@ -56,6 +88,20 @@ public:
     // Writes into the current record of a table opened by name. A single is stored as the
     // decimal value of its shortest text; text written into a number column is stored as its
     // number (an empty text stores no value).
+    //
+    // addNew appends an empty row at once (so it comes last) and makes it current; the
+    // writes then change that row. Each write is stored at once and returns false when the
+    // database refuses it; the field then keeps its former value.
+    // writeText: into a number column a blank text stores no value and a text that is not a
+    // number fails; into a DATETIME column a blank text stores no value, a date text is stored
+    // in the column's form and anything else fails.
+    // writeNumber: into a text column the single's shortest text; into a DATETIME column it
+    // fails.
+    // writeDateTime: the OLE date as "yyyy-MM-dd HH:mm:ss"; into a number column, or for a
+    // value outside the calendar, it fails. The option value changes nothing: a date-time is
+    // stored with the time of day it carries.
+    // deleteCurrent deletes the current row alone; the record that followed it becomes
+    // current (none when it was the last), so the position stays the same.
     bool addNew();
     bool writeText(const QString& field, const QString& value);
     bool writeNumber(const QString& field, float value);
@@ -65,22 +111,28 @@ public:
     QString lastError() const;
 
 private:
+    enum class ColumnType { Text, Number, Date, Other };
     struct Column {
         QString name;
         QString declaredType;
+        ColumnType type = ColumnType::Other;
     };
     int fieldIndex(const QString& field) const;
-    bool writeValue(const QString& field, const QVariant& value);
+    const QVariant* currentValue(const QString& field) const;
+    int writableField(const QString& field);  // -1 (and lastError) when no write can be made
+    bool writeValue(int column, const QVariant& value);  // stores and rereads the row
+    bool readRow(qint64 rowid, std::vector<QVariant>& row);
+    bool fail(const QString& error) const;
 
     Connection* connection_ = nullptr;
     bool open_ = false;
     int kind_ = 0;
-    QString table_;
+    QString table_;  // kind 2: the table's name as an SQL identifier
     std::vector<Column> columns_;
     std::vector<qint64> rowids_;              // kind 2 only
     std::vector<std::vector<QVariant>> rows_;
     int current_ = -1;
-    QString lastError_;
+    mutable QString lastError_;
 };
 
 }  // namespace hc::db

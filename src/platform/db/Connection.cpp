@@ -1,0 +1,322 @@
+#include "Connection.h"
+
+#include "Sqlite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace hc::db {
+
+namespace {
+
+// Removes the password bytes from memory once SQLCipher has taken them.
+void wipe(QByteArray& bytes)
+{
+    volatile char* p = bytes.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        p[i] = 0;
+    bytes.clear();
+}
+
+bool keyHandle(sqlite3* db, const QString& password)
+{
+    QByteArray key = password.toUtf8();
+    const bool ok = sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK;
+    wipe(key);
+    return ok;
+}
+
+// One statement without values, its rows dropped.
+bool run(sqlite3* db, const char* sql, QString* error)
+{
+    detail::Statement st;
+    if (sqlite3_prepare_v2(db, sql, -1, st.out(), nullptr) != SQLITE_OK) {
+        *error = detail::errorText(db);
+        return false;
+    }
+    return detail::runToEnd(db, st.get(), error);
+}
+
+// The settings every connection runs with: a transaction is whole or absent after a crash or
+// a power cut, the closed database is a single file, and a damaged page is noticed when read.
+bool applyFileSettings(sqlite3* db, bool readOnly, QString* error)
+{
+    sqlite3_busy_timeout(db, 5000);
+    if (!readOnly && !run(db, "PRAGMA journal_mode=DELETE", error))
+        return false;
+    return run(db, "PRAGMA synchronous=EXTRA", error) &&
+           run(db, "PRAGMA cell_size_check=ON", error);
+}
+
+const QString kTextPrefix = QStringLiteral("hc-db");
+
+}  // namespace
+
+Connection::Connection() = default;
+
+Connection::~Connection() { close(); }
+
+bool Connection::open(const QString& path, const QString& password, bool readOnly)
+{
+    close();
+    lastError_.clear();
+    if (password.isEmpty()) {
+        lastError_ = QStringLiteral("no database password is set");
+        return false;
+    }
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        lastError_ = QStringLiteral("the database file does not exist");
+        return false;
+    }
+    if (!info.isFile()) {
+        lastError_ = QStringLiteral("the database path is not a file");
+        return false;
+    }
+    // SQLite would take an empty file for a new, empty database.
+    if (info.size() == 0) {
+        lastError_ = QStringLiteral("the database file is empty");
+        return false;
+    }
+
+    sqlite3* db = nullptr;
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
+        lastError_ = detail::errorText(db);
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    if (!keyHandle(db, password)) {
+        lastError_ = detail::errorText(db);
+        sqlite3_close(db);
+        return false;
+    }
+    // SQLCipher takes any key and only fails at the first read: read before anything else,
+    // so a wrong password, a foreign or a damaged file fail here and nothing was written.
+    QString error;
+    if (!run(db, "SELECT count(*) FROM sqlite_master", &error)) {
+        lastError_ = QStringLiteral("the file is not this program's database, its password is "
+                                    "wrong or it is damaged (%1)")
+                         .arg(error);
+        sqlite3_close(db);
+        return false;
+    }
+    if (!applyFileSettings(db, readOnly, &error)) {
+        lastError_ = error;
+        sqlite3_close(db);
+        return false;
+    }
+    db_ = db;
+    path_ = path;
+    return true;
+}
+
+bool Connection::create(const QString& path, const QString& password)
+{
+    close();
+    lastError_.clear();
+    if (password.isEmpty()) {
+        lastError_ = QStringLiteral("no database password is set");
+        return false;
+    }
+    // Made here, owner-only, so that neither the file nor its journal (which SQLite gives the
+    // permissions of the file) is ever readable by others; an existing file is never touched.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        lastError_ = QFileInfo::exists(path) ? QStringLiteral("the file exists already")
+                                             : QStringLiteral("the file cannot be created");
+        return false;
+    }
+    ::close(fd);
+
+    sqlite3* db = nullptr;
+    QString error;
+    bool ok = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+              SQLITE_OK;
+    if (ok) {
+        sqlite3_extended_result_codes(db, 1);
+        ok = keyHandle(db, password);
+    }
+    // The first write lays down the encrypted header, so the file is a database from now on.
+    ok = ok && applyFileSettings(db, false, &error) &&
+         run(db, "PRAGMA user_version=1", &error) && run(db, "PRAGMA user_version=0", &error);
+    if (!ok) {
+        lastError_ = error.isEmpty() ? detail::errorText(db) : error;
+        sqlite3_close(db);
+        QFile::remove(path);
+        return false;
+    }
+    db_ = db;
+    path_ = path;
+    return true;
+}
+
+bool Connection::isOpen() const { return db_ != nullptr; }
+
+void Connection::close()
+{
+    if (!db_)
+        return;
+    // A transaction still open is rolled back by the close.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    path_.clear();
+}
+
+bool Connection::execute(const QString& sql, const QVariantList& values)
+{
+    lastError_.clear();
+    if (!db_) {
+        lastError_ = QStringLiteral("the connection is not open");
+        return false;
+    }
+    if (!values.isEmpty()) {
+        detail::Statement st;
+        return detail::prepareOne(db_, sql, st, &lastError_) &&
+               detail::bindAll(st.get(), values, &lastError_) &&
+               detail::runToEnd(db_, st.get(), &lastError_);
+    }
+    // A script: statement after statement, none of them with placeholders.
+    const QByteArray utf8 = sql.toUtf8();
+    const char* next = utf8.constData();
+    const char* end = next + utf8.size();
+    bool any = false;
+    while (next < end) {
+        detail::Statement st;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db_, next, int(end - next), st.out(), &tail) != SQLITE_OK) {
+            lastError_ = detail::errorText(db_);
+            return false;
+        }
+        next = tail;
+        if (!st)
+            continue;  // blanks or a comment
+        any = true;
+        if (sqlite3_bind_parameter_count(st.get()) > 0) {
+            lastError_ = QStringLiteral("the statement takes values, none were given");
+            return false;
+        }
+        if (!detail::runToEnd(db_, st.get(), &lastError_))
+            return false;
+    }
+    if (!any) {
+        lastError_ = QStringLiteral("the SQL text holds no statement");
+        return false;
+    }
+    return true;
+}
+
+bool Connection::begin()
+{
+    lastError_.clear();
+    if (!db_) {
+        lastError_ = QStringLiteral("the connection is not open");
+        return false;
+    }
+    if (inTransaction()) {
+        lastError_ = QStringLiteral("a transaction is open already");
+        return false;
+    }
+    // IMMEDIATE takes the write lock now, so the save cannot fail half-way for a lock.
+    return run(db_, "BEGIN IMMEDIATE", &lastError_);
+}
+
+bool Connection::commit()
+{
+    lastError_.clear();
+    if (!inTransaction()) {
+        lastError_ = QStringLiteral("no transaction is open");
+        return false;
+    }
+    return run(db_, "COMMIT", &lastError_);
+}
+
+bool Connection::rollback()
+{
+    lastError_.clear();
+    if (!inTransaction()) {
+        lastError_ = QStringLiteral("no transaction is open");
+        return false;
+    }
+    return run(db_, "ROLLBACK", &lastError_);
+}
+
+bool Connection::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+QString Connection::lastError() const { return lastError_; }
+
+QString Connection::path() const { return path_; }
+
+sqlite3* Connection::handle() const { return db_; }
+
+Transaction::Transaction(Connection& connection) : connection_(connection)
+{
+    active_ = connection_.begin();
+}
+
+Transaction::~Transaction()
+{
+    // SQLite may have rolled back on its own after a failed statement; only an open
+    // transaction is rolled back here.
+    if (active_ && connection_.inTransaction())
+        connection_.rollback();
+}
+
+bool Transaction::active() const { return active_; }
+
+bool Transaction::commit()
+{
+    if (!active_)
+        return false;
+    if (!connection_.commit())
+        return false;
+    active_ = false;
+    return true;
+}
+
+QString makeConnectionText(const QString& path, const QString& password)
+{
+    return kTextPrefix + QStringLiteral(";path=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(path)) + QStringLiteral(";password=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(password));
+}
+
+bool parseConnectionText(const QString& text, QString* path, QString* password)
+{
+    const QStringList parts = text.split(QLatin1Char(';'));
+    if (parts.isEmpty() || parts.first() != kTextPrefix)
+        return false;
+    QString p, w;
+    bool havePath = false, havePassword = false;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            return false;
+        const QString key = part.left(eq);
+        const QString value = QUrl::fromPercentEncoding(part.mid(eq + 1).toUtf8());
+        if (key == QLatin1String("path") && !havePath) {
+            p = value;
+            havePath = true;
+        } else if (key == QLatin1String("password") && !havePassword) {
+            w = value;
+            havePassword = true;
+        } else {
+            return false;
+        }
+    }
+    if (!havePath || p.isEmpty() || !havePassword)
+        return false;
+    *path = p;
+    *password = w;
+    return true;
+}
+
+}  // namespace hc::db

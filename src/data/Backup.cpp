@@ -44,16 +44,8 @@ QString checkBackupFile(const QString& path, const QString& password)
         !rs.readText(rs.fieldNames().value(0), verdict) || verdict != QLatin1String("ok"))
         return QStringLiteral("所选备份文件已损坏。");
     rs.close();
-    for (const QString& table : tableNames()) {
-        if (!rs.open(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"),
-                     db::Recordset::SqlText, {table}))
-            return QStringLiteral("所选备份文件已损坏。");
-        double count = 0;
-        rs.readDouble(rs.fieldNames().value(0), count);
-        rs.close();
-        if (count < 1)
-            return QStringLiteral("所选文件缺少数据表“") + table + QStringLiteral("”。");
-    }
+    if (!holdsSchemaTables(connection))
+        return QStringLiteral("所选文件缺少本软件的数据表。");
     return {};
 }
 

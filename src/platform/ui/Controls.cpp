@@ -1,0 +1,173 @@
+#include "Controls.h"
+
+#include "platform/text/NumberText.h"
+#include "platform/text/OleDate.h"
+
+#include <QActionEvent>
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+
+namespace hc::ui {
+
+// --- PictureButton
+
+PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setFixedSize(64, 64);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PictureButton::setPicture(const QPixmap& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+QSize PictureButton::sizeHint() const
+{
+    return {64, 64};
+}
+
+void PictureButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Pressed, the picture sinks by a pixel, as a button does.
+    const QRect target = isDown() ? rect().translated(1, 1) : rect();
+    if (!picture_.isNull()) p.drawPixmap(target, picture_);
+    if (underMouse() && isEnabled()) p.fillRect(target, QColor(255, 255, 255, 40));
+}
+
+// --- ClickZoneLabel
+
+ClickZoneLabel::ClickZoneLabel(QWidget* parent) : QLabel(parent)
+{
+    setAutoFillBackground(false);
+}
+
+ClickZoneLabel::ClickZoneLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setAutoFillBackground(false);
+}
+
+void ClickZoneLabel::mousePressEvent(QMouseEvent* event)
+{
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) emit pressed();
+}
+
+// --- PopupMenu
+
+PopupMenu::PopupMenu(const QString& title, QWidget* window) : QMenu(title, window), window_(window)
+{
+}
+
+void PopupMenu::popUpAtMouse()
+{
+    popUpAt(QCursor::pos());
+}
+
+void PopupMenu::popUpAt(const QPoint& globalPos)
+{
+    popup(globalPos);
+}
+
+void PopupMenu::actionEvent(QActionEvent* event)
+{
+    QMenu::actionEvent(event);
+    if (!window_) return;
+    if (event->type() == QEvent::ActionAdded)
+        window_->addAction(event->action());
+    else if (event->type() == QEvent::ActionRemoved)
+        window_->removeAction(event->action());
+}
+
+// --- NumberEdit
+
+NumberEdit::NumberEdit(Kind kind, QWidget* parent) : QLineEdit(parent), kind_(kind)
+{
+    setKind(kind);
+}
+
+void NumberEdit::setKind(Kind kind)
+{
+    kind_ = kind;
+    const QString pattern =
+        kind == Kind::Whole ? QStringLiteral("-?\\d*") : QStringLiteral("-?\\d*\\.?\\d*");
+    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+}
+
+double NumberEdit::value() const
+{
+    return text::textToNumber(text());
+}
+
+// --- DateBox
+
+DateBox::DateBox(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
+{
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    setCalendarPopup(true);
+    setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    // Typing a year digit by digit would otherwise report every intermediate day.
+    setKeyboardTracking(false);
+    connect(this, &QDateEdit::dateChanged, this, [this](QDate day) {
+        if (!settingValue_) emit dateEdited(text::oleFromDate(day));
+    });
+}
+
+double DateBox::value() const
+{
+    return text::oleFromDate(date());
+}
+
+void DateBox::setValue(double oleDate)
+{
+    const QDate day = text::dateFromOle(oleDate);
+    if (!day.isValid()) return;
+    settingValue_ = true;
+    setDate(day);
+    settingValue_ = false;
+}
+
+// --- StatusBar
+
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
+{
+    setSizeGripEnabled(false);
+}
+
+int StatusBar::addPanel(int width, const QString& text)
+{
+    auto* label = new QLabel(text, this);
+    label->setFixedWidth(width);
+    addWidget(label);
+    panels_ << label;
+    return int(panels_.size()) - 1;
+}
+
+QString StatusBar::panelText(int panel) const
+{
+    return panel >= 0 && panel < panels_.size() ? panels_[panel]->text() : QString();
+}
+
+void StatusBar::setPanelText(int panel, const QString& text)
+{
+    if (panel >= 0 && panel < panels_.size()) panels_[panel]->setText(text);
+}
+
+// --- Fonts
+
+void installChineseFonts()
+{
+    const QString cjk = QStringLiteral("Noto Sans CJK SC");
+    QFont::insertSubstitution(QStringLiteral("微软雅黑"), cjk);
+    QFont font = QApplication::font();
+    font.setFamilies({cjk});
+    QApplication::setFont(font);
+}
+
+}  // namespace hc::ui

@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace hc;
 
 namespace {
@@ -42,6 +45,23 @@ void fillEveryTable(db::Connection& c)
     for (const QString& s : statements)
         QVERIFY2(c.execute(s), qPrintable(c.lastError()));
 }
+
+// Lowers the soft limit on file sizes for its lifetime, as a full disk would stop writes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
 
 const QString kInitQuestion = QStringLiteral("初始化软件后将删除所有用户的数据，确认是否要初始化！");
 
@@ -270,15 +290,20 @@ private slots:
         shared.attach(&c);
         globalState().sharedConnection = &c;
         globalState().sharedRecordset = &shared;
-        // Something that cannot be removed stands where the old journal would be.
-        QVERIFY(QDir().mkpath(f.database.path() + QStringLiteral("-journal/x")));
+        const QByteArray before = test::fileBytes(f.database.path());
+        QVERIFY(QFileInfo(backup).size() > 16384);
 
         shell::SettingsWindow w;
         f.human.chooseNext(backup);
-        QTest::mouseClick(w.按钮恢复备份数据, Qt::LeftButton);
+        {
+            // The disk fills up during the copy: no file may grow past 16 KiB meanwhile.
+            FileSizeLimit full(16384);
+            QTest::mouseClick(w.按钮恢复备份数据, Qt::LeftButton);
+        }
         QCOMPARE(f.human.messageTexts().last(), QStringLiteral("恢复数据失败！"));
         QCOMPARE(f.human.endCount, 0);
-        QDir(f.database.path() + QStringLiteral("-journal")).removeRecursively();
+        QCOMPARE(test::fileBytes(f.database.path()), before);
+        QCOMPARE(QDir(f.database.folder()).entryList(QDir::Files | QDir::Hidden).size(), 3);
         QVERIFY(c.isOpen());
         QVERIFY(shared.open(QStringLiteral("合同基本信息"), db::Recordset::TableName));
         QCOMPARE(shared.recordCount(), 1);

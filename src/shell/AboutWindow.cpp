@@ -34,6 +34,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
     编辑框1->setObjectName(QStringLiteral("编辑框1"));
     编辑框1->setGeometry(32, 144, 368, 104);
     编辑框1->setReadOnly(true);
+    编辑框1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // Hyperlinks: the texts are the installation's; a link opens in the default browser.
     contactLink = new QLabel(this);

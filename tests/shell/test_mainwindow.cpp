@@ -4,7 +4,9 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/AboutWindow.h"
 #include "shell/MainWindow.h"
+#include "shell/SettingsWindow.h"
 #include "shell/WindowCatalog.h"
+#include "support/Screenshot.h"
 
 #include <QAction>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace hc;
@@ -136,8 +139,24 @@ private slots:
         QCOMPARE(w.vendorLabel->text(), f.database.installation().vendorName);
         QVERIFY(w.siteLink->text().contains(f.database.installation().siteAddress.toHtmlEscaped()));
         w.show();
+        test::saveScreenshot(w, QStringLiteral("about"));
         QTest::mouseClick(w.按钮1, Qt::LeftButton);
         QVERIFY(!w.isVisible());
+    }
+
+    void pictures()
+    {
+        test::ShellFixture f;
+        shell::MainWindow main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        test::saveScreenshot(main, QStringLiteral("main"));
+        shell::SettingsWindow settings;
+        settings.show();
+        for (int i = 0; i < settings.选择夹1->count(); ++i) {
+            settings.选择夹1->setCurrentIndex(i);
+            test::saveScreenshot(settings, QStringLiteral("settings-%1").arg(i));
+        }
     }
 };
 

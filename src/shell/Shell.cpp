@@ -1,5 +1,11 @@
 #include "Shell.h"
 
+#include "GlobalState.h"
+#include "MainWindow.h"
+#include "StartUp.h"
+#include "WindowCatalog.h"
+#include "platform/ui/Controls.h"
+
 #include <QApplication>
 
 namespace hc::shell {
@@ -7,7 +13,17 @@ namespace hc::shell {
 int runProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("hechuan"));
     QApplication::setApplicationDisplayName(QStringLiteral("禾川租赁软件"));
+    ui::installChineseFonts();
+    registerProgramWindows();
+
+    resetGlobalState();
+    MainWindow window;  // hidden until start-up has finished
+    if (!startUp(window))
+        return 0;
+    window.show();
+    QApplication::exec();
     return 0;
 }
 

@@ -1,0 +1,289 @@
+#include "SettingsWindow.h"
+
+#include "GlobalState.h"
+#include "StartUp.h"
+#include "data/Backup.h"
+#include "data/Files.h"
+#include "data/Password.h"
+#include "data/Schema.h"
+#include "data/Settings.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/text/Gbk.h"
+#include "platform/ui/Human.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace hc::shell {
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRect& at)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromUtf8(name));
+    l->setGeometry(at);
+    return l;
+}
+
+QLineEdit* edit(QWidget* parent, const char* name, const QRect& at)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromUtf8(name));
+    e->setGeometry(at);
+    return e;
+}
+
+QCheckBox* check(QWidget* parent, const char* name, const QRect& at)
+{
+    auto* c = new QCheckBox(QString::fromUtf8(name), parent);
+    c->setObjectName(QString::fromUtf8(name));
+    c->setGeometry(at);
+    return c;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& at)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setGeometry(at);
+    b->setAutoDefault(false);
+    return b;
+}
+
+const QString kYes = QStringLiteral("YES");
+const QString kNo = QStringLiteral("NO");
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("设置"));
+    setFixedSize(389, 380);
+
+    选择夹1 = new QTabWidget(this);
+    选择夹1->setObjectName(QStringLiteral("选择夹1"));
+    选择夹1->setGeometry(0, 0, 384, 352);
+
+    auto* basic = new QWidget;
+    是否启用语音 = check(basic, "是否启用语音", {24, 20, 200, 24});
+    label(basic, "标签2", QStringLiteral("公司名称"), {24, 60, 70, 24});
+    编辑框公司名称 = edit(basic, "编辑框公司名称", {100, 60, 250, 24});
+    label(basic, "标签3", QStringLiteral("公司电话"), {24, 96, 70, 24});
+    编辑框公司电话 = edit(basic, "编辑框公司电话", {100, 96, 250, 24});
+    label(basic, "标签4", QStringLiteral("制表人"), {24, 132, 70, 24});
+    编辑框制表人 = edit(basic, "编辑框制表人", {100, 132, 250, 24});
+    标签1 = label(basic, "标签1", QStringLiteral("语音库"), {24, 168, 70, 24});
+    组合框1 = new QComboBox(basic);
+    组合框1->setObjectName(QStringLiteral("组合框1"));
+    组合框1->setGeometry(100, 168, 250, 24);
+    标签1->hide();
+    组合框1->hide();
+    选择夹1->addTab(basic, QStringLiteral("基本设置"));
+
+    auto* user = new QWidget;
+    label(user, "标签5", QStringLiteral("用户名"), {24, 24, 70, 24});
+    编辑框用户名 = edit(user, "编辑框用户名", {100, 24, 250, 24});
+    label(user, "标签6", QStringLiteral("修改密码"), {24, 60, 70, 24});
+    编辑框密码 = edit(user, "编辑框密码", {100, 60, 250, 24});
+    编辑框密码->setEchoMode(QLineEdit::Password);
+    label(user, "标签8", QStringLiteral("确认密码"), {24, 96, 70, 24});
+    编辑框密码1 = edit(user, "编辑框密码1", {100, 96, 250, 24});
+    编辑框密码1->setEchoMode(QLineEdit::Password);
+    是否启用密码登陆 = check(user, "是否启用密码登陆", {24, 140, 200, 24});
+    选择夹1->addTab(user, QStringLiteral("用户和密码"));
+
+    auto* backup = new QWidget;
+    label(backup, "标签7", QStringLiteral("备份路劲"), {24, 24, 70, 24});
+    编辑框备份路径 = edit(backup, "编辑框备份路径", {100, 24, 250, 24});
+    是否启用自动备份 = check(backup, "是否启用自动备份", {24, 64, 200, 24});
+    按钮设置备份路径 = button(backup, "按钮设置备份路径", QStringLiteral("设置备份路径"),
+                              {24, 110, 150, 32});
+    按钮恢复备份数据 = button(backup, "按钮恢复备份数据", QStringLiteral("恢复备份数据"),
+                              {200, 110, 150, 32});
+    选择夹1->addTab(backup, QStringLiteral("备份设置"));
+
+    auto* init = new QWidget;
+    按钮初始化 = button(init, "按钮初始化", QStringLiteral("软件初始化"), {24, 16, 150, 32});
+    编辑框1 = new QPlainTextEdit(init);
+    编辑框1->setObjectName(QStringLiteral("编辑框1"));
+    编辑框1->setGeometry(24, 60, 330, 240);
+    编辑框1->setReadOnly(true);
+    选择夹1->addTab(init, QStringLiteral("软件初始化"));
+
+    按钮1 = button(this, "按钮1", QStringLiteral("确定"), {200, 352, 80, 26});
+    按钮2 = button(this, "按钮2", QStringLiteral("取消"), {296, 352, 80, 26});
+
+    connect(按钮1, &QPushButton::clicked, this, &SettingsWindow::saveSettings);
+    connect(按钮2, &QPushButton::clicked, this, &SettingsWindow::cancelSettings);
+    connect(按钮设置备份路径, &QPushButton::clicked, this, &SettingsWindow::chooseBackupFolder);
+    connect(按钮恢复备份数据, &QPushButton::clicked, this, &SettingsWindow::restoreBackup);
+    connect(按钮初始化, &QPushButton::clicked, this, &SettingsWindow::initialiseDatabase);
+    connect(组合框1, &QComboBox::currentIndexChanged, this, &SettingsWindow::settingsComboChanged);
+
+    initSettingsWindow();
+}
+
+void SettingsWindow::initSettingsWindow()
+{
+    GlobalState& g = globalState();
+    组合框1->addItems(g.voiceLibraryNames);
+    data::loadSettings();
+    编辑框公司名称->setText(g.companyName);
+    编辑框公司电话->setText(g.companyPhone);
+    编辑框制表人->setText(g.preparerName);
+    编辑框用户名->setText(g.userName);
+    编辑框密码->clear();
+    编辑框备份路径->setText(g.backupFolder);
+    是否启用自动备份->setChecked(data::isSwitchOn(g.autoBackupSetting));
+    是否启用密码登陆->setChecked(data::isSwitchOn(g.passwordLoginSetting));
+    是否启用语音->setChecked(data::isSwitchOn(g.voiceSettingText));
+}
+
+void SettingsWindow::saveSettings()
+{
+    // 配置.ini is a GBK file: a text it cannot hold is refused before anything is written,
+    // so the file never holds half of a change.
+    const std::pair<QLineEdit*, QString> texts[] = {
+        {编辑框公司名称, QStringLiteral("公司名称")}, {编辑框公司电话, QStringLiteral("公司电话")},
+        {编辑框制表人, QStringLiteral("制表人")},     {编辑框用户名, QStringLiteral("用户名")},
+        {编辑框备份路径, QStringLiteral("备份路径")},
+    };
+    for (const auto& [box, caption] : texts) {
+        if (!text::canEncodeGbk(box->text())) {
+            ui::message(QStringLiteral("“") + caption +
+                            QStringLiteral("”中有无法保存的字符，请修改后再按确定。"),
+                        ui::Buttons::Ok, ui::Icon::Exclamation);
+            return;
+        }
+    }
+
+    const QString company = QStringLiteral("公司信息");
+    const QString user = QStringLiteral("用户信息");
+    const QString settings = QStringLiteral("设置");
+    data::writeSetting(company, QStringLiteral("公司名称"), 编辑框公司名称->text());
+    data::writeSetting(company, QStringLiteral("公司电话"), 编辑框公司电话->text());
+    data::writeSetting(company, QStringLiteral("制表人"), 编辑框制表人->text());
+    data::writeSetting(user, QStringLiteral("用户名"), 编辑框用户名->text());
+    data::writeSetting(settings, QStringLiteral("启用备份"), 是否启用自动备份->isChecked() ? kYes : kNo);
+    data::writeSetting(settings, QStringLiteral("备份路径"), 编辑框备份路径->text());
+    data::writeSetting(settings, QStringLiteral("启用语音"), 是否启用语音->isChecked() ? kYes : kNo);
+    data::writeSetting(settings, QStringLiteral("启用密码"), 是否启用密码登陆->isChecked() ? kYes : kNo);
+
+    const QString password = 编辑框密码->text();
+    const QString confirmation = 编辑框密码1->text();
+    if (!password.isEmpty() && !confirmation.isEmpty()) {
+        if (password != confirmation) {
+            ui::message(QStringLiteral("两次输入的密码不一样，请重新输入。"));
+        } else {
+            // Only the hash is kept; the login compares the typed text with it.
+            const QString hash = data::hashLoginPassword(password);
+            if (!hash.isEmpty())
+                data::writeSetting(user, QStringLiteral("密码"), hash);
+        }
+    }
+    close();
+}
+
+void SettingsWindow::cancelSettings() { close(); }
+
+void SettingsWindow::chooseBackupFolder()
+{
+    const QString folder =
+        ui::human().chooseFolder(QStringLiteral("请选择你要备份到的目录"), 编辑框备份路径->text());
+    编辑框备份路径->setText(folder);  // a cancelled browser leaves the box empty
+}
+
+void SettingsWindow::settingsComboChanged() {}
+
+void SettingsWindow::restoreBackup()
+{
+    const QString startFolder = 编辑框备份路径->text();
+    if (ui::message(QStringLiteral("恢复数据会覆盖现有数据，请确认是否要恢复！"),
+                    ui::Buttons::OkCancel, ui::Icon::Question) != ui::Answer::Ok)
+        return;
+    const QString chosen = ui::human().chooseOpenFile(QString(), startFolder,
+                                                      QStringLiteral("选择备份文件（*.mdb）|*.mdb"));
+    if (chosen.isEmpty())
+        return;
+
+    const QString password = installationSettings().databasePassword;
+    // The chosen file must be one of our databases before the current one is given up.
+    const QString problem = data::checkBackupFile(chosen, password);
+    if (!problem.isEmpty()) {
+        ui::message(QStringLiteral("恢复数据失败！") + problem);
+        return;
+    }
+
+    GlobalState& g = globalState();
+    if (g.sharedRecordset)
+        g.sharedRecordset->close();
+    if (g.sharedConnection)
+        g.sharedConnection->close();
+
+    if (data::replaceDatabaseFile(chosen, data::databasePath())) {
+        ui::message(QStringLiteral("已恢复数据，请重启软件！"));
+        ui::endProgram();
+        close();
+        return;
+    }
+    ui::message(QStringLiteral("恢复数据失败！"));
+    // The old file is still in place: work goes on with it as after start-up.
+    if (g.sharedConnection && g.sharedConnection->open(data::databasePath(), password) &&
+        g.sharedRecordset)
+        g.sharedRecordset->attach(g.sharedConnection);
+}
+
+void SettingsWindow::initialiseDatabase()
+{
+    for (int i = 0; i < 3; ++i) {
+        if (ui::message(QStringLiteral("初始化软件后将删除所有用户的数据，确认是否要初始化！"),
+                        ui::Buttons::OkCancel, ui::Icon::Exclamation,
+                        QStringLiteral("警告")) != ui::Answer::Ok)
+            return;
+    }
+    appendLog(QStringLiteral("正在初始化 ！ 请稍后……"));
+
+    struct Step {
+        QString table;
+        QString done;
+        QString failed;
+    };
+    const Step steps[] = {
+        {QStringLiteral("租金与赔偿信息"), QStringLiteral("已删除租金与赔偿信息"),
+         QStringLiteral("删除租金与赔偿信息失败")},
+        {QStringLiteral("收付款管理"), QStringLiteral("已删除收付款信息"),
+         QStringLiteral("删除收付款信息失败")},
+        {QStringLiteral("出入库"), QStringLiteral("已删除出入库信息"),
+         QStringLiteral("删除出入库信息失败")},
+        {QStringLiteral("赔偿类"), QStringLiteral("已删除赔偿类信息"),
+         QStringLiteral("删除赔偿类失败")},
+        {QStringLiteral("出入库管理模块"), QStringLiteral("已删除出入库管理信息"),
+         QStringLiteral("删除出入库管理失败")},
+        {QStringLiteral("合同基本信息"), QStringLiteral("已删合同基本信息"),
+         QStringLiteral("删除合同基本信息失败")},
+    };
+    db::Connection* connection = globalState().sharedConnection;
+    for (const Step& s : steps) {
+        const bool ok = connection &&
+                        connection->execute(QStringLiteral("DELETE FROM \"") + s.table +
+                                            QStringLiteral("\""));
+        appendLog(ok ? s.done : s.failed);
+    }
+    ui::message(QStringLiteral("初始化完成"));
+}
+
+void SettingsWindow::appendLog(const QString& line)
+{
+    // Lines are appended with a carriage return and line feed, and never cleared.
+    编辑框1->moveCursor(QTextCursor::End);
+    编辑框1->insertPlainText(line + QStringLiteral("\r\n"));
+}
+
+}  // namespace hc::shell

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "data/Files.h"
+#include "platform/text/Gbk.h"
+#include "shell/GlobalState.h"
+#include "shell/StartUp.h"
+#include "support/ScriptedHuman.h"
+#include "support/TestDatabase.h"
+
+#include <QFile>
+#include <memory>
+
+namespace hc::test {
+
+// A program folder with a fresh database, a scripted person and global state as at program
+// start, for the shell's tests.
+struct ShellFixture {
+    ShellFixture()
+    {
+        resetGlobalState();
+        shell::reloadInstallationSettings();
+    }
+    ~ShellFixture()
+    {
+        resetGlobalState();
+        shell::reloadInstallationSettings();
+    }
+
+    // Writes 配置.ini in GBK, as an older program would have left it.
+    void writeSettingsFile(const QString& content) const
+    {
+        QFile f(data::settingsPath());
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(text::toGbk(content, nullptr));
+    }
+    QString settingsFileText() const
+    {
+        QFile f(data::settingsPath());
+        return f.open(QIODevice::ReadOnly) ? text::fromGbk(f.readAll()) : QString();
+    }
+
+    TestDatabase database;
+    ScriptedHuman human;
+};
+
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace hc::test

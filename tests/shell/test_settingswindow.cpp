@@ -1,0 +1,405 @@
+#include "ShellFixture.h"
+
+#include "data/Backup.h"
+#include "data/Password.h"
+#include "data/Settings.h"
+#include "platform/db/Recordset.h"
+#include "platform/text/IniFile.h"
+#include "shell/SettingsWindow.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace hc;
+
+namespace {
+
+int rowCount(db::Connection& c, const QString& table)
+{
+    db::Recordset rs;
+    rs.attach(&c);
+    if (!rs.open(table, db::Recordset::TableName))
+        return -1;
+    return rs.recordCount();
+}
+
+void fillEveryTable(db::Connection& c)
+{
+    const QStringList statements = {
+        QStringLiteral("INSERT INTO 材料型号管理模块 (品名, 规格) VALUES ('钢管', '6米')"),
+        QStringLiteral("INSERT INTO 赔偿类型模块 (赔偿材料名称, 赔偿类型) VALUES ('钢管', '丢失')"),
+        QStringLiteral("INSERT INTO 合同基本信息 (合同ID, 建筑单位名称) VALUES ('1', '甲')"),
+        QStringLiteral("INSERT INTO 租金与赔偿信息 (合同ID, 材料名称) VALUES ('1', '钢管')"),
+        QStringLiteral("INSERT INTO 出入库管理模块 (合同ID, 出入库ID) VALUES ('1', 'DH1')"),
+        QStringLiteral("INSERT INTO 出入库 (合同ID, 出入库ID, 品名) VALUES ('1', 'DH1', '钢管')"),
+        QStringLiteral("INSERT INTO 赔偿类 (合同ID, 出入库ID) VALUES ('1', 'DH1')"),
+        QStringLiteral("INSERT INTO 收付款管理 (合同ID, 收付款金额) VALUES ('1', 100)"),
+    };
+    for (const QString& s : statements)
+        QVERIFY2(c.execute(s), qPrintable(c.lastError()));
+}
+
+// Lowers the soft limit on file sizes for its lifetime, as a full disk would stop writes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+const QString kInitQuestion = QStringLiteral("初始化软件后将删除所有用户的数据，确认是否要初始化！");
+
+}  // namespace
+
+class TestSettingsWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheFileAsItIsWhenOpened()
+    {
+        test::ShellFixture f;
+        f.writeSettingsFile(QStringLiteral(
+            "[公司信息]\r\n公司名称=禾川建材\r\n公司电话=0571-1234\r\n制表人=李四\r\n"
+            "[用户信息]\r\n用户名=王五\r\n密码=secret\r\n"
+            "[设置]\r\n启用备份=NO\r\n备份路径=/srv/备份\r\n启用语音=YES\r\n启用密码=yes\r\n"));
+        globalState().companyName = QStringLiteral("old");
+        shell::SettingsWindow w;
+        QCOMPARE(w.编辑框公司名称->text(), QStringLiteral("禾川建材"));
+        QCOMPARE(w.编辑框公司电话->text(), QStringLiteral("0571-1234"));
+        QCOMPARE(w.编辑框制表人->text(), QStringLiteral("李四"));
+        QCOMPARE(w.编辑框用户名->text(), QStringLiteral("王五"));
+        QCOMPARE(w.编辑框备份路径->text(), QStringLiteral("/srv/备份"));
+        QVERIFY(w.编辑框密码->text().isEmpty());
+        QVERIFY(w.编辑框密码1->text().isEmpty());
+        QVERIFY(!w.是否启用自动备份->isChecked());
+        QVERIFY(w.是否启用语音->isChecked());
+        QVERIFY(!w.是否启用密码登陆->isChecked());  // only "YES" is on
+        QCOMPARE(globalState().companyName, QStringLiteral("禾川建材"));  // reloaded on opening
+        QCOMPARE(w.windowTitle(), QStringLiteral("设置"));
+        QCOMPARE(w.size(), QSize(389, 380));
+    }
+
+    void saveWritesEveryKeyInGbkAndLeavesGlobalStateAlone()
+    {
+        test::ShellFixture f;
+        shell::SettingsWindow w;
+        w.编辑框公司名称->setText(QStringLiteral("禾川建材租赁"));
+        w.编辑框公司电话->setText(QStringLiteral("138"));
+        w.编辑框制表人->setText(QStringLiteral("赵六"));
+        w.编辑框用户名->setText(QStringLiteral("管理员"));
+        w.编辑框备份路径->setText(QStringLiteral("/备份/目录"));
+        w.是否启用自动备份->setChecked(false);
+        w.是否启用语音->setChecked(true);
+        w.是否启用密码登陆->setChecked(false);
+        QTest::mouseClick(w.按钮1, Qt::LeftButton);
+
+        QVERIFY(f.human.messages.isEmpty());
+        QCOMPARE(globalState().companyName, QString());  // not reloaded by saving
+        const QByteArray raw = test::fileBytes(data::settingsPath());
+        QVERIFY(raw.contains(text::toGbk(QStringLiteral("公司名称=禾川建材租赁"), nullptr)));
+        data::loadSettings();
+        const GlobalState& g = globalState();
+        QCOMPARE(g.companyName, QStringLiteral("禾川建材租赁"));
+        QCOMPARE(g.companyPhone, QStringLiteral("138"));
+        QCOMPARE(g.preparerName, QStringLiteral("赵六"));
+        QCOMPARE(g.userName, QStringLiteral("管理员"));
+        QCOMPARE(g.backupFolder, QStringLiteral("/备份/目录"));
+        QCOMPARE(g.autoBackupSetting, QStringLiteral("NO"));
+        QCOMPARE(g.voiceSettingText, QStringLiteral("YES"));
+        QCOMPARE(g.passwordLoginSetting, QStringLiteral("NO"));
+        QVERIFY(g.loginPassword.isEmpty());
+    }
+
+    void password_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("mismatch");
+        QTest::addColumn<QString>("loginWith");  // empty: the old password stays
+        QTest::newRow("equal") << "新密码" << "新密码" << false << "新密码";
+        QTest::newRow("different") << "abc" << "abd" << true << "";
+        QTest::newRow("only the first box") << "abc" << "" << false << "";
+        QTest::newRow("only the second box") << "" << "abc" << false << "";
+    }
+    void password()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, mismatch);
+        QFETCH(QString, loginWith);
+        test::ShellFixture f;
+        const QString old = data::hashLoginPassword(QStringLiteral("旧的"));
+        f.writeSettingsFile(QStringLiteral("[用户信息]\r\n密码=") + old + QStringLiteral("\r\n"));
+        shell::SettingsWindow w;
+        w.show();
+        w.编辑框公司名称->setText(QStringLiteral("公司"));
+        w.编辑框密码->setText(first);
+        w.编辑框密码1->setText(second);
+        QTest::mouseClick(w.按钮1, Qt::LeftButton);
+
+        QCOMPARE(f.human.messageTexts().contains(QStringLiteral("两次输入的密码不一样，请重新输入。")),
+                 mismatch);
+        QVERIFY(!w.isVisible());  // closed in every case
+        data::loadSettings();
+        QCOMPARE(globalState().companyName, QStringLiteral("公司"));  // the rest is saved
+        const QString stored = globalState().loginPassword;
+        if (loginWith.isEmpty()) {
+            QCOMPARE(stored, old);
+        } else {
+            QVERIFY(stored.startsWith(QLatin1String("$argon2id$")));
+            QVERIFY(data::checkLoginPassword(loginWith, stored));
+        }
+    }
+
+    void textThatGbkCannotHoldIsRefusedBeforeAnythingIsWritten()
+    {
+        test::ShellFixture f;
+        shell::SettingsWindow w;
+        w.编辑框用户名->setText(QStringLiteral("名字"));
+        w.编辑框制表人->setText(QStringLiteral("表😀"));
+        QTest::mouseClick(w.按钮1, Qt::LeftButton);
+        QCOMPARE(f.human.messages.size(), 1);
+        QVERIFY(f.human.messages.first().text.contains(QStringLiteral("制表人")));
+        QVERIFY(!QFile::exists(data::settingsPath()));
+    }
+
+    void cancelWritesNothing()
+    {
+        test::ShellFixture f;
+        shell::SettingsWindow w;
+        w.编辑框公司名称->setText(QStringLiteral("x"));
+        QTest::mouseClick(w.按钮2, Qt::LeftButton);
+        QVERIFY(!QFile::exists(data::settingsPath()));
+    }
+
+    void folderBrowser()
+    {
+        test::ShellFixture f;
+        shell::SettingsWindow w;
+        w.编辑框备份路径->setText(QStringLiteral("/a"));
+        f.human.chooseNext(QStringLiteral("/b/备份"));
+        QTest::mouseClick(w.按钮设置备份路径, Qt::LeftButton);
+        QCOMPARE(w.编辑框备份路径->text(), QStringLiteral("/b/备份"));
+        QCOMPARE(f.human.dialogs.last().caption, QStringLiteral("请选择你要备份到的目录"));
+        QTest::mouseClick(w.按钮设置备份路径, Qt::LeftButton);  // cancelled
+        QCOMPARE(w.编辑框备份路径->text(), QString());
+        QTest::mouseClick(w.按钮1, Qt::LeftButton);
+        QCOMPARE(text::readIniValue(data::settingsPath(), QStringLiteral("设置"), QStringLiteral("备份路径"),
+                                    QStringLiteral("missing")),
+                 QString());
+    }
+
+    void restoreFromABackupMadeOnExit()
+    {
+        test::ShellFixture f;
+        db::Connection& c = f.database.connection();
+        QVERIFY(c.execute(QStringLiteral("INSERT INTO 合同基本信息 (合同ID) VALUES ('before')")));
+        c.close();
+        const QString backup = data::backupOnExit(QStringLiteral("YES"), f.database.folder());
+        QVERIFY(!backup.isEmpty());
+        QVERIFY(c.open(f.database.path(), f.database.password()));
+        QVERIFY(c.execute(QStringLiteral("INSERT INTO 合同基本信息 (合同ID) VALUES ('after')")));
+        db::Recordset shared;
+        shared.attach(&c);
+        globalState().sharedConnection = &c;
+        globalState().sharedRecordset = &shared;
+
+        shell::SettingsWindow w;
+        w.编辑框备份路径->setText(f.database.folder());
+        f.human.chooseNext(backup);
+        QTest::mouseClick(w.按钮恢复备份数据, Qt::LeftButton);
+
+        QCOMPARE(f.human.messageTexts(),
+                 (QStringList{QStringLiteral("恢复数据会覆盖现有数据，请确认是否要恢复！"),
+                              QStringLiteral("已恢复数据，请重启软件！")}));
+        QCOMPARE(f.human.messages.first().icon, ui::Icon::Question);
+        QCOMPARE(f.human.dialogs.first().startFolder, f.database.folder());
+        QCOMPARE(f.human.dialogs.first().filter, QStringLiteral("选择备份文件（*.mdb）|*.mdb"));
+        QCOMPARE(f.human.endCount, 1);
+        QCOMPARE(test::fileBytes(f.database.path()), test::fileBytes(backup));
+        db::Connection reopened;
+        QVERIFY(reopened.open(f.database.path(), f.database.password()));
+        QCOMPARE(rowCount(reopened, QStringLiteral("合同基本信息")), 1);
+    }
+
+    void restoreRefusesForeignFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("random bytes") << "random";
+        QTest::newRow("another password") << "other";
+        QTest::newRow("tables missing") << "tables";
+    }
+    void restoreRefusesForeignFiles()
+    {
+        QFETCH(QString, kind);
+        test::ShellFixture f;
+        const QString chosen = f.database.folder() + QStringLiteral("/chosen.mdb");
+        if (kind == QLatin1String("random")) {
+            QFile file(chosen);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        } else {
+            db::Connection other;
+            QVERIFY(other.create(chosen, kind == QLatin1String("other") ? QStringLiteral("not ours")
+                                                                        : f.database.password()));
+            QVERIFY(other.execute(QStringLiteral("CREATE TABLE 合同基本信息 (合同ID TEXT)")));
+        }
+        db::Connection& c = f.database.connection();
+        db::Recordset shared;
+        shared.attach(&c);
+        globalState().sharedConnection = &c;
+        globalState().sharedRecordset = &shared;
+        const QByteArray before = test::fileBytes(f.database.path());
+
+        shell::SettingsWindow w;
+        f.human.chooseNext(chosen);
+        QTest::mouseClick(w.按钮恢复备份数据, Qt::LeftButton);
+
+        QCOMPARE(f.human.messages.size(), 2);
+        QVERIFY(f.human.messages.last().text.startsWith(QStringLiteral("恢复数据失败！")));
+        QCOMPARE(f.human.endCount, 0);
+        QCOMPARE(test::fileBytes(f.database.path()), before);
+        QVERIFY(c.isOpen());
+        QVERIFY(shared.open(QStringLiteral("合同基本信息"), db::Recordset::TableName));
+    }
+
+    void restoreThatFailsKeepsWorkingOnTheOldFile()
+    {
+        test::ShellFixture f;
+        db::Connection& c = f.database.connection();
+        c.close();
+        const QString backup = data::backupOnExit(QStringLiteral("YES"), f.database.folder());
+        QVERIFY(c.open(f.database.path(), f.database.password()));
+        QVERIFY(c.execute(QStringLiteral("INSERT INTO 合同基本信息 (合同ID) VALUES ('kept')")));
+        db::Recordset shared;
+        shared.attach(&c);
+        globalState().sharedConnection = &c;
+        globalState().sharedRecordset = &shared;
+        const QByteArray before = test::fileBytes(f.database.path());
+        QVERIFY(QFileInfo(backup).size() > 16384);
+
+        shell::SettingsWindow w;
+        f.human.chooseNext(backup);
+        {
+            // The disk fills up during the copy: no file may grow past 16 KiB meanwhile.
+            FileSizeLimit full(16384);
+            QTest::mouseClick(w.按钮恢复备份数据, Qt::LeftButton);
+        }
+        QCOMPARE(f.human.messageTexts().last(), QStringLiteral("恢复数据失败！"));
+        QCOMPARE(f.human.endCount, 0);
+        QCOMPARE(test::fileBytes(f.database.path()), before);
+        QCOMPARE(QDir(f.database.folder()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+        QVERIFY(c.isOpen());
+        QVERIFY(shared.open(QStringLiteral("合同基本信息"), db::Recordset::TableName));
+        QCOMPARE(shared.recordCount(), 1);
+    }
+
+    void restoreCancelled_data()
+    {
+        QTest::addColumn<bool>("atQuestion");
+        QTest::newRow("at the question") << true;
+        QTest::newRow("in the file dialog") << false;
+    }
+    void restoreCancelled()
+    {
+        QFETCH(bool, atQuestion);
+        test::ShellFixture f;
+        globalState().sharedConnection = &f.database.connection();
+        shell::SettingsWindow w;
+        if (atQuestion)
+            f.human.answerNext(ui::Answer::Cancel);
+        QTest::mouseClick(w.按钮恢复备份数据, Qt::LeftButton);
+        QCOMPARE(f.human.dialogs.size(), atQuestion ? 0 : 1);
+        QCOMPARE(f.human.messages.size(), 1);
+        QVERIFY(f.database.connection().isOpen());
+    }
+
+    void initialisationEmptiesTheSixTablesInOrder()
+    {
+        test::ShellFixture f;
+        db::Connection& c = f.database.connection();
+        fillEveryTable(c);
+        globalState().sharedConnection = &c;
+        globalState().currentContractId = QStringLiteral("1");
+        shell::SettingsWindow w;
+        QTest::mouseClick(w.按钮初始化, Qt::LeftButton);
+        QTest::mouseClick(w.按钮初始化, Qt::LeftButton);
+
+        QCOMPARE(f.human.messageTexts(),
+                 (QStringList{kInitQuestion, kInitQuestion, kInitQuestion, QStringLiteral("初始化完成"),
+                              kInitQuestion, kInitQuestion, kInitQuestion, QStringLiteral("初始化完成")}));
+        QCOMPARE(f.human.messages.first().title, QStringLiteral("警告"));
+        QCOMPARE(f.human.messages.first().icon, ui::Icon::Exclamation);
+        const QString oneLog = QStringLiteral(
+            "正在初始化 ！ 请稍后……\r\n已删除租金与赔偿信息\r\n已删除收付款信息\r\n已删除出入库信息\r\n"
+            "已删除赔偿类信息\r\n已删除出入库管理信息\r\n已删合同基本信息\r\n");
+        QCOMPARE(w.编辑框1->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n"))
+                     .replace(QStringLiteral("\r\r\n"), QStringLiteral("\r\n")),
+                 oneLog + oneLog);
+        for (const QString& t : {QStringLiteral("租金与赔偿信息"), QStringLiteral("收付款管理"),
+                                 QStringLiteral("出入库"), QStringLiteral("赔偿类"),
+                                 QStringLiteral("出入库管理模块"), QStringLiteral("合同基本信息")})
+            QCOMPARE(rowCount(c, t), 0);
+        QCOMPARE(rowCount(c, QStringLiteral("材料型号管理模块")), 1);
+        QCOMPARE(rowCount(c, QStringLiteral("赔偿类型模块")), 1);
+        QCOMPARE(globalState().currentContractId, QStringLiteral("1"));
+    }
+
+    void initialisationGoesOnPastAFailedStatement()
+    {
+        test::ShellFixture f;
+        db::Connection& c = f.database.connection();
+        fillEveryTable(c);
+        QVERIFY(c.execute(QStringLiteral("DROP TABLE 赔偿类")));
+        globalState().sharedConnection = &c;
+        shell::SettingsWindow w;
+        QTest::mouseClick(w.按钮初始化, Qt::LeftButton);
+        const QString log = w.编辑框1->toPlainText();
+        QVERIFY(log.contains(QStringLiteral("已删除出入库信息")));
+        QVERIFY(log.contains(QStringLiteral("删除赔偿类失败")));
+        QVERIFY(log.contains(QStringLiteral("已删合同基本信息")));
+        QCOMPARE(rowCount(c, QStringLiteral("合同基本信息")), 0);
+    }
+
+    void initialisationCancelled_data()
+    {
+        QTest::addColumn<int>("okBeforeCancel");
+        QTest::newRow("first") << 0;
+        QTest::newRow("second") << 1;
+        QTest::newRow("third") << 2;
+    }
+    void initialisationCancelled()
+    {
+        QFETCH(int, okBeforeCancel);
+        test::ShellFixture f;
+        db::Connection& c = f.database.connection();
+        fillEveryTable(c);
+        globalState().sharedConnection = &c;
+        for (int i = 0; i < okBeforeCancel; ++i)
+            f.human.answerNext(ui::Answer::Ok);
+        f.human.answerNext(ui::Answer::Cancel);
+        shell::SettingsWindow w;
+        QTest::mouseClick(w.按钮初始化, Qt::LeftButton);
+        QCOMPARE(f.human.messages.size(), okBeforeCancel + 1);
+        QVERIFY(w.编辑框1->toPlainText().isEmpty());
+        QCOMPARE(rowCount(c, QStringLiteral("合同基本信息")), 1);
+    }
+};
+
+QTEST_MAIN(TestSettingsWindow)
+#include "test_settingswindow.moc"

@@ -1,0 +1,301 @@
+#include "ShellFixture.h"
+
+#include "data/Backup.h"
+#include "data/Password.h"
+#include "data/Settings.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Controls.h"
+#include "shell/LoginWindow.h"
+#include "shell/MainWindow.h"
+#include "shell/StartUp.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace hc;
+
+namespace {
+
+const QString kWrong = QStringLiteral("您输入的密码不正确");
+
+// Types each password and presses the drawn 登录 button, as long as the window stays open.
+void typeAndPress(shell::LoginWindow& login, const QStringList& typed)
+{
+    for (const QString& t : typed) {
+        login.编辑框2->setText(t);
+        QTest::mouseClick(login.透明标签1, Qt::LeftButton);
+        if (login.loggedIn())
+            break;
+    }
+}
+
+}  // namespace
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+private slots:
+    void login_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<int>("wrongMessages");
+        QTest::addColumn<bool>("forgotten");
+
+        const QString hashed = QStringLiteral("[设置]\r\n启用密码=YES\r\n[用户信息]\r\n用户名=张三\r\n密码=") +
+                               data::hashLoginPassword(QStringLiteral("秘密pw")) + QStringLiteral("\r\n");
+        QTest::newRow("login off, any text") << QStringLiteral("[设置]\r\n启用密码=NO\r\n")
+                                             << QStringList{QStringLiteral("x")} << true << 0 << false;
+        QTest::newRow("lower-case yes is off") << QStringLiteral("[设置]\r\n启用密码=yes\r\n")
+                                               << QStringList{QStringLiteral("x")} << true << 0 << false;
+        QTest::newRow("fresh install: empty password") << QString() << QStringList{QString()} << true << 0
+                                                       << false;
+        QTest::newRow("fresh install: a typed text is wrong")
+            << QString() << QStringList{QStringLiteral("a")} << false << 1 << false;
+        QTest::newRow("right at once") << hashed << QStringList{QStringLiteral("秘密pw")} << true << 0 << false;
+        QTest::newRow("case matters") << hashed << QStringList{QStringLiteral("秘密PW")} << false << 1 << false;
+        QTest::newRow("four wrong, then right")
+            << hashed
+            << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                           QStringLiteral("秘密pw")}
+            << true << 4 << false;
+        QTest::newRow("five wrong end the program")
+            << hashed
+            << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                           QStringLiteral("5")}
+            << false << 4 << true;
+    }
+    void login()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QStringList, typed);
+        QFETCH(bool, loggedIn);
+        QFETCH(int, wrongMessages);
+        QFETCH(bool, forgotten);
+
+        test::ShellFixture f;
+        if (!settings.isEmpty())
+            f.writeSettingsFile(settings);
+        data::loadSettings();
+        shell::LoginWindow login;
+        QCOMPARE(login.编辑框1->text(), globalState().userName);
+        typeAndPress(login, typed);
+
+        QCOMPARE(login.loggedIn(), loggedIn);
+        QCOMPARE(f.human.messageTexts().count(kWrong), wrongMessages);
+        QCOMPARE(globalState().failedLoginCount, wrongMessages);
+        const QString forgot =
+            QStringLiteral("忘记密码，") + f.database.installation().supportContact;
+        QCOMPARE(f.human.messageTexts().contains(forgot), forgotten);
+        QCOMPARE(f.human.endCount, forgotten ? 1 : 0);
+    }
+
+    void plainPasswordOfAnOlderFileIsReplacedByItsHash()
+    {
+        test::ShellFixture f;
+        f.writeSettingsFile(QStringLiteral("[用户信息]\r\n密码=旧密码\r\n[设置]\r\n启用密码=YES\r\n"));
+        data::loadSettings();
+        shell::LoginWindow login;
+        typeAndPress(login, {QStringLiteral("旧密码")});
+        QVERIFY(login.loggedIn());
+        data::loadSettings();
+        QVERIFY(globalState().loginPassword.startsWith(QLatin1String("$argon2id$")));
+        QVERIFY(!f.settingsFileText().contains(QStringLiteral("旧密码")));
+        QVERIFY(data::checkLoginPassword(QStringLiteral("旧密码"), globalState().loginPassword));
+    }
+
+    void closingTheLoginWindowEndsTheProgram_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("关闭") << 0;
+        QTest::newRow("system close") << 1;
+        QTest::newRow("escape") << 2;
+    }
+    void closingTheLoginWindowEndsTheProgram()
+    {
+        QFETCH(int, how);
+        test::ShellFixture f;
+        data::loadSettings();
+        shell::LoginWindow login;
+        login.show();
+        if (how == 0)
+            QTest::mouseClick(login.透明标签2, Qt::LeftButton);
+        else if (how == 1)
+            login.close();
+        else
+            QTest::keyClick(&login, Qt::Key_Escape);
+        QCOMPARE(f.human.endCount, 1);
+        QVERIFY(!login.loggedIn());
+        QVERIFY(f.human.messages.isEmpty());
+    }
+
+    void startUpOpensTheDatabase()
+    {
+        test::ShellFixture f;
+        f.writeSettingsFile(QStringLiteral("[设置]\r\n启用密码=NO\r\n"));
+        f.human.onModal = [](QDialog& d) {
+            if (auto* login = qobject_cast<shell::LoginWindow*>(&d))
+                login->loginClicked();
+            return d.result();
+        };
+        shell::MainWindow window;
+        QVERIFY(shell::startUp(window));
+        QCOMPARE(f.human.openedClasses, QStringList{QStringLiteral("hc::shell::LoginWindow")});
+        GlobalState& g = globalState();
+        QCOMPARE(g.sharedConnection, &window.数据库连接1);
+        QCOMPARE(g.sharedRecordset, &window.记录集1);
+        QVERIFY(g.sharedRecordset->open(QStringLiteral("合同基本信息"), db::Recordset::TableName));
+        QString path, password;
+        QVERIFY(db::parseConnectionText(g.reportConnectionString, &path, &password));
+        QCOMPARE(path, f.database.path());
+        QCOMPARE(password, f.database.password());
+        QVERIFY(f.human.messages.isEmpty());
+        QVERIFY(!window.isVisible());
+    }
+
+    void startUpEndsWhenTheLoginIsRefused()
+    {
+        test::ShellFixture f;
+        f.human.onModal = [](QDialog& d) {
+            if (auto* login = qobject_cast<shell::LoginWindow*>(&d))
+                login->loginCloseClicked();
+            return d.result();
+        };
+        shell::MainWindow window;
+        QVERIFY(!shell::startUp(window));
+        QCOMPARE(f.human.endCount, 1);
+        QVERIFY(globalState().sharedConnection == nullptr);
+        QVERIFY(!window.数据库连接1.isOpen());
+    }
+
+    void badDatabaseFileEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("random bytes") << "random";
+        QTest::newRow("truncated") << "truncated";
+        QTest::newRow("other password") << "other";
+        QTest::newRow("plain SQLite") << "plain";
+    }
+    void badDatabaseFileEndsTheProgram()
+    {
+        QFETCH(QString, kind);
+        test::ShellFixture f;
+        const QString path = f.database.path();
+        f.database.connection().close();
+        QFile::remove(path);
+        if (kind == QLatin1String("empty")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (kind == QLatin1String("random")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray junk(8192, '\0');
+            for (char& c : junk)
+                c = char(QRandomGenerator::global()->bounded(256));
+            file.write(junk);
+        } else if (kind == QLatin1String("truncated") || kind == QLatin1String("other")) {
+            db::Connection c;
+            QVERIFY(c.create(path, kind == QLatin1String("other") ? QStringLiteral("another")
+                                                                  : f.database.password()));
+            QVERIFY(c.execute(QStringLiteral("CREATE TABLE t(x)")));
+            c.close();
+            if (kind == QLatin1String("truncated")) {
+                QFile file(path);
+                QVERIFY(file.resize(100));
+            }
+        } else if (kind == QLatin1String("plain")) {
+            sqlite3* raw = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(raw, "CREATE TABLE t(x);", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(raw);
+        }
+        const QByteArray before = test::fileBytes(path);
+
+        f.writeSettingsFile(QStringLiteral("[设置]\r\n启用密码=NO\r\n"));
+        f.human.onModal = [](QDialog& d) {
+            if (auto* login = qobject_cast<shell::LoginWindow*>(&d))
+                login->loginClicked();
+            return d.result();
+        };
+        shell::MainWindow window;
+        QVERIFY(!shell::startUp(window));
+        QCOMPARE(f.human.messageTexts(),
+                 QStringList{QStringLiteral("数据库连接失败,") +
+                             f.database.installation().supportContact});
+        QCOMPARE(f.human.messages.first().icon, ui::Icon::None);
+        QVERIFY(f.human.messages.first().title.isEmpty());
+        QCOMPARE(f.human.endCount, 1);
+        QVERIFY(globalState().sharedConnection == nullptr);
+        QCOMPARE(QFile::exists(path), kind != QLatin1String("missing"));
+        QCOMPARE(test::fileBytes(path), before);
+    }
+
+    void backupOnExit_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("YES") << "YES" << true;
+        QTest::newRow("yes") << "yes" << false;
+        QTest::newRow("NO") << "NO" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void backupOnExit()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, copied);
+        test::ShellFixture f;
+        QVERIFY(f.database.connection().execute(
+            QStringLiteral("INSERT INTO 合同基本信息 (合同ID, 建筑单位名称) VALUES (?, ?)"),
+            {QStringLiteral("1"), QStringLiteral("甲公司")}));
+        f.database.connection().close();
+        const QString folder = f.database.folder() + QStringLiteral("/备份");
+        QVERIFY(QDir().mkpath(folder));
+        {
+            shell::MainWindow window;
+            QVERIFY(window.数据库连接1.open(f.database.path(), f.database.password()));
+            globalState().autoBackupSetting = setting;
+            globalState().backupFolder = folder;
+            window.show();
+            window.close();
+            QVERIFY(!window.数据库连接1.isOpen());
+        }
+        const QStringList copies =
+            QDir(folder).entryList({QStringLiteral("备份数据*.mdb")}, QDir::Files);
+        QCOMPARE(copies.size(), copied ? 1 : 0);
+        if (copied) {
+            const QString copy = folder + QLatin1Char('/') + copies.first();
+            QCOMPARE(test::fileBytes(copy), test::fileBytes(f.database.path()));
+            QCOMPARE(QFile::permissions(copy) & (QFile::ReadGroup | QFile::ReadOther),
+                     QFile::Permissions());
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), copies.size());  // no leftovers
+    }
+
+    void backupIntoAMissingOrEmptyFolder()
+    {
+        test::ShellFixture f;
+        f.database.connection().close();
+        const QDateTime moment(QDate(2026, 12, 21), QTime(9, 3, 7));
+        // A missing folder: no copy, no message, no crash.
+        QVERIFY(data::backupOnExit(QStringLiteral("YES"),
+                                   f.database.folder() + QStringLiteral("/nowhere"), moment)
+                    .isEmpty());
+        QVERIFY(f.human.messages.isEmpty());
+        // An empty folder text stands for the program folder.
+        const QString copy = data::backupOnExit(QStringLiteral("YES"), QString(), moment);
+        QCOMPARE(copy, f.database.folder() + QLatin1Char('/') + data::backupFileName(moment));
+        QCOMPARE(test::fileBytes(copy), test::fileBytes(f.database.path()));
+        // A second exit within the same moment overwrites the first copy.
+        QCOMPARE(data::backupOnExit(QStringLiteral("YES"), QString(), moment), copy);
+    }
+};
+
+QTEST_MAIN(TestStartUp)
+#include "test_startup.moc"

@@ -5,6 +5,7 @@
 #include "platform/report/ReportViewer.h"
 #include "shell/GlobalState.h"
 #include "support/ScriptedHuman.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -224,9 +225,7 @@ void TestReportViewerWindow::findInReport()
     QVERIFY(layout.itemRect(viewer->currentMatch()).top() > first.top());  // the next row
     QTest::keyClick(viewer->searchBox(), Qt::Key_Return);
     QCOMPARE(layout.itemRect(viewer->currentMatch()), first);  // round again
-    const QByteArray folder = qgetenv("HC_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        w.grab().save(QFile::decodeName(folder) + u"/report-viewer-search.png"_s);
+    test::saveScreenshot(w, u"report-viewer-search"_s);
 
     // Escape in the search box closes the search, not the window.
     QTest::keyClick(viewer->searchBox(), Qt::Key_Escape);

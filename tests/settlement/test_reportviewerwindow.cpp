@@ -158,8 +158,7 @@ void TestReportViewerWindow::showsTheStatementAtOnce()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QImage shot = w.grab().toImage();
-    const QByteArray folder = qgetenv("HC_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) shot.save(QFile::decodeName(folder) + u"/report-viewer.png"_s);
+    test::saveScreenshot(w, u"report-viewer"_s);
     // The page sits white on the grey viewer inside the window.
     const QRect page = viewer->pageRect(0).translated(viewer->viewport()->mapTo(&w, QPoint(0, 0)));
     QCOMPARE(shot.pixelColor(page.left() + 4, page.top() + 4), QColor(Qt::white));

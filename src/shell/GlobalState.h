@@ -16,7 +16,7 @@ class Connection;
 class Recordset;
 }  // namespace db
 
-// One line of an order, or one specification of a material.
+// One line of an order, or one 规格 (size) of a material.
 struct OrderLine {
     QString 规格;
     float 换算数量 = 0.0f;

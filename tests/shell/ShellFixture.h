@@ -3,6 +3,7 @@
 #include "data/Files.h"
 #include "platform/text/Gbk.h"
 #include "shell/GlobalState.h"
+#include "shell/LoginWindow.h"
 #include "shell/StartUp.h"
 #include "support/ScriptedHuman.h"
 #include "support/TestDatabase.h"
@@ -24,6 +25,16 @@ struct ShellFixture {
     {
         resetGlobalState();
         shell::reloadInstallationSettings();
+    }
+
+    // Presses the drawn 登录 button of the login window as soon as start-up shows it.
+    void pressLoginWhenShown()
+    {
+        human.onModal = [](QDialog& d) {
+            if (auto* login = qobject_cast<shell::LoginWindow*>(&d))
+                login->loginClicked();
+            return d.result();
+        };
     }
 
     // Writes 配置.ini in GBK, as an older program would have left it.

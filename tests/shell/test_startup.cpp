@@ -138,11 +138,7 @@ private slots:
     {
         test::ShellFixture f;
         f.writeSettingsFile(QStringLiteral("[设置]\r\n启用密码=NO\r\n"));
-        f.human.onModal = [](QDialog& d) {
-            if (auto* login = qobject_cast<shell::LoginWindow*>(&d))
-                login->loginClicked();
-            return d.result();
-        };
+        f.pressLoginWhenShown();
         shell::MainWindow window;
         QVERIFY(shell::startUp(window));
         QCOMPARE(f.human.openedClasses, QStringList{QStringLiteral("hc::shell::LoginWindow")});
@@ -219,11 +215,7 @@ private slots:
         const QByteArray before = test::fileBytes(path);
 
         f.writeSettingsFile(QStringLiteral("[设置]\r\n启用密码=NO\r\n"));
-        f.human.onModal = [](QDialog& d) {
-            if (auto* login = qobject_cast<shell::LoginWindow*>(&d))
-                login->loginClicked();
-            return d.result();
-        };
+        f.pressLoginWhenShown();
         shell::MainWindow window;
         QVERIFY(!shell::startUp(window));
         QCOMPARE(f.human.messageTexts(),

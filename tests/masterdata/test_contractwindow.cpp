@@ -1,0 +1,4 @@
+#include <QtTest>
+class TestContractWindow : public QObject { Q_OBJECT };
+QTEST_MAIN(TestContractWindow)
+#include "test_contractwindow.moc"

@@ -47,8 +47,7 @@ void ContractPickerWindow::initContractPicker()
 {
     高级表格1->setColumnCount(3);
     db::Recordset* rs = globalState().sharedRecordset;
-    if (!rs || !rs->open(QStringLiteral("合同基本信息"), db::Recordset::TableName))
-        return;
+    if (!rs || !rs->open(QStringLiteral("合同基本信息"), db::Recordset::TableName)) return;
     QString& buffer = globalState().fieldTextBuffer;
     rs->moveFirst();
     高级表格1->setColumnWidth(2, 300);
@@ -62,8 +61,7 @@ void ContractPickerWindow::initContractPicker()
         if (rs->readText(QStringLiteral("建筑单位名称"), buffer))
             高级表格1->setCellText(i, 2, buffer);
         高级表格1->setCellText(i, 0, QString::number(i));
-        if (rs->readText(QStringLiteral("合同ID"), buffer))
-            高级表格1->setCellText(i, 1, buffer);
+        if (rs->readText(QStringLiteral("合同ID"), buffer)) 高级表格1->setCellText(i, 1, buffer);
         rs->moveNext();
     }
     高级表格1->applyRangeFormatting();
@@ -74,8 +72,7 @@ void ContractPickerWindow::pickContractRow()
 {
     // Only a data row names a contract; without one the current contract stays as it was.
     const int r = 高级表格1->cursorRow();
-    if (r < 1 || r >= 高级表格1->rowCount())
-        return;
+    if (r < 1 || r >= 高级表格1->rowCount()) return;
     GlobalState& g = globalState();
     g.currentContractId = 高级表格1->cellText(r, 1);
     g.currentCustomerName = 高级表格1->cellText(r, 2);
@@ -91,8 +88,7 @@ void ContractPickerWindow::confirmContractPicker()
         return;
     }
     // A title of no target, or of a target not yet in the program, opens nothing.
-    if (kTargetTitles.contains(g.targetWindowName))
-        ui::openRegisteredWindow(g.targetWindowName);
+    if (kTargetTitles.contains(g.targetWindowName)) ui::openRegisteredWindow(g.targetWindowName);
 }
 
 }  // namespace hc::masterdata

@@ -37,8 +37,7 @@ bool storeContract(db::Recordset& records, const ContractHeader& header,
                    QString* error)
 {
     auto fail = [error](const QString& reason) {
-        if (error)
-            *error = reason;
+        if (error) *error = reason;
         return false;
     };
     db::Connection* connection = records.connection();
@@ -46,8 +45,7 @@ bool storeContract(db::Recordset& records, const ContractHeader& header,
         return fail(QStringLiteral("the recordset has no open connection"));
 
     db::Transaction transaction(*connection);
-    if (!transaction.active())
-        return fail(connection->lastError());
+    if (!transaction.active()) return fail(connection->lastError());
     // Each statement runs through the recordset, which closes again after it.
     auto run = [&records](const QString& sql, const QVariantList& values) {
         return records.open(sql, db::Recordset::SqlText, values);
@@ -65,8 +63,9 @@ bool storeContract(db::Recordset& records, const ContractHeader& header,
         return fail(records.lastError());
 
     for (const ContractRentLine& line : rents) {
-        if (!run(QStringLiteral("INSERT INTO 租金与赔偿信息 (合同ID, 客户名称, 材料名称, 材料租金, 单位2) "
-                                "VALUES (?, ?, ?, ?, ?)"),
+        if (!run(QStringLiteral(
+                     "INSERT INTO 租金与赔偿信息 (合同ID, 客户名称, 材料名称, 材料租金, 单位2) "
+                     "VALUES (?, ?, ?, ?, ?)"),
                  {header.合同ID, header.建筑单位名称, line.材料名称,
                   QVariant::fromValue(contractPrice(line.材料租金)), line.单位2}))
             return fail(records.lastError());
@@ -80,8 +79,7 @@ bool storeContract(db::Recordset& records, const ContractHeader& header,
             return fail(records.lastError());
     }
 
-    if (!transaction.commit())
-        return fail(connection->lastError());
+    if (!transaction.commit()) return fail(connection->lastError());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "ContractWindow.h"
 
 #include "ContractStore.h"
+#include "data/Stamps.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Grid.h"
@@ -18,7 +19,18 @@ namespace hc::masterdata {
 
 namespace {
 
-db::Recordset& records() { return *globalState().sharedRecordset; }
+// Start-up leaves the shared recordset for the whole run; without one the window shows empty
+// lists and stores nothing.
+db::Recordset* records()
+{
+    return globalState().sharedRecordset;
+}
+
+QString newId()
+{
+    db::Recordset* rs = records();
+    return rs ? newContractId(*rs) : data::makeContractId();
+}
 
 QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRect& at)
 {
@@ -58,8 +70,7 @@ ui::Grid* grid(QWidget* parent, const char* name, const QRect& at)
 void putText(const db::Recordset& rs, const QString& field, ui::Grid* grid, int row, int column)
 {
     QString& buffer = globalState().fieldTextBuffer;
-    if (rs.readText(field, buffer))
-        grid->setCellText(row, column, buffer);
+    if (rs.readText(field, buffer)) grid->setCellText(row, column, buffer);
 }
 
 const QStringList kRentHeaders = {QStringLiteral("序号"), QStringLiteral("材料品名"),
@@ -72,11 +83,11 @@ const QStringList kCompensationHeaders = {QStringLiteral("序号"), QStringLiter
 
 const QStringList& ContractWindow::priceUnits()
 {
-    static const QStringList units = {
-        QStringLiteral("套/元"), QStringLiteral("米/元"), QStringLiteral("个/元"),
-        QStringLiteral("平方/元"), QStringLiteral("块/元"), QStringLiteral("台/元"),
-        QStringLiteral("吨/元"), QStringLiteral("条/元"), QStringLiteral("件/元"),
-        QStringLiteral("根/元")};
+    static const QStringList units = {QStringLiteral("套/元"), QStringLiteral("米/元"),
+                                      QStringLiteral("个/元"), QStringLiteral("平方/元"),
+                                      QStringLiteral("块/元"), QStringLiteral("台/元"),
+                                      QStringLiteral("吨/元"), QStringLiteral("条/元"),
+                                      QStringLiteral("件/元"), QStringLiteral("根/元")};
     return units;
 }
 
@@ -116,7 +127,10 @@ ContractWindow::ContractWindow(QWidget* parent) : QDialog(parent)
     initContractWindow();
 }
 
-ContractWindow::~ContractWindow() { closeContractWindow(); }
+ContractWindow::~ContractWindow()
+{
+    closeContractWindow();
+}
 
 bool ContractWindow::eventFilter(QObject* watched, QEvent* event)
 {
@@ -146,7 +160,7 @@ void ContractWindow::initContractWindow()
     if (editMode_) {
         loadContract();
     } else {
-        编辑框合同ID->setText(newContractId(records()));
+        编辑框合同ID->setText(newId());
         fillContractCompensationPrices();
         fillContractRentPrices();
     }
@@ -173,15 +187,16 @@ void ContractWindow::formatPriceGrids()
 void ContractWindow::loadContract()
 {
     GlobalState& g = globalState();
-    db::Recordset& rs = records();
+    高级表格1->setRowCount(1);
+    高级表格2->setRowCount(1);
+    if (!records()) return;
+    db::Recordset& rs = *records();
     const QString id = g.currentContractId;
 
     // Ordered by rowid: the lists show the lines in the order in which they were written.
-    const bool headerOpen = rs.open(
-        QStringLiteral("SELECT * FROM 合同基本信息 WHERE 合同ID=? ORDER BY rowid"),
-        db::Recordset::SqlText, {id});
-    高级表格1->setRowCount(1);
-    高级表格2->setRowCount(1);
+    const bool headerOpen =
+        rs.open(QStringLiteral("SELECT * FROM 合同基本信息 WHERE 合同ID=? ORDER BY rowid"),
+                db::Recordset::SqlText, {id});
     if (headerOpen && rs.moveLast()) {
         if (rs.readText(QStringLiteral("合同ID"), g.fieldTextBuffer))
             编辑框合同ID->setText(g.fieldTextBuffer);
@@ -224,9 +239,10 @@ void ContractWindow::loadContract()
 
 void ContractWindow::fillContractCompensationPrices()
 {
-    db::Recordset& rs = records();
-    const bool open = rs.open(QStringLiteral("赔偿类型模块"), db::Recordset::TableName);
     高级表格2->setRowCount(1);
+    if (!records()) return;
+    db::Recordset& rs = *records();
+    const bool open = rs.open(QStringLiteral("赔偿类型模块"), db::Recordset::TableName);
     if (open) {
         int n = 0;
         for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
@@ -242,13 +258,14 @@ void ContractWindow::fillContractCompensationPrices()
 
 void ContractWindow::fillContractRentPrices()
 {
-    db::Recordset& rs = records();
+    高级表格1->setRowCount(1);
+    if (!records()) return;
+    db::Recordset& rs = *records();
     // 默认租金 and 计费单位 are text columns: their minimum is the smallest text.
     const bool open = rs.open(
         QStringLiteral("SELECT 品名, MIN(默认租金) AS 默认租金1, MIN(计费单位) AS 计费单位1 "
                        "FROM 材料型号管理模块 WHERE 是否在用=? GROUP BY 品名 ORDER BY 品名"),
         db::Recordset::SqlText, {QStringLiteral("在用")});
-    高级表格1->setRowCount(1);
     if (open) {
         const int count = rs.recordCount();
         rs.moveFirst();
@@ -273,16 +290,14 @@ void ContractWindow::resetContractPrices()
 
 void ContractWindow::renewContractIdOnClick()
 {
-    if (!editMode_)
-        编辑框合同ID->setText(newContractId(records()));
+    if (!editMode_) 编辑框合同ID->setText(newId());
 }
 
 bool ContractWindow::checkInput()
 {
     if (编辑框1客户名称->text().isEmpty()) {
         ui::message(QStringLiteral("客户名称没有填写"), ui::Buttons::Ok, ui::Icon::Exclamation);
-        if (!editMode_)
-            编辑框合同ID->setText(newContractId(records()));
+        if (!editMode_) 编辑框合同ID->setText(newId());
         return false;
     }
     return true;
@@ -293,13 +308,14 @@ void ContractWindow::writeContract(const QString& replacedId)
     const ContractHeader header{编辑框合同ID->text(), 编辑框1客户名称->text(), 日期框1->value()};
     QList<ContractRentLine> rents;
     for (int i = 1; i < 高级表格1->rowCount(); ++i)
-        rents.append({高级表格1->cellText(i, 1), 高级表格1->cellText(i, 2), 高级表格1->cellText(i, 3)});
+        rents.append(
+            {高级表格1->cellText(i, 1), 高级表格1->cellText(i, 2), 高级表格1->cellText(i, 3)});
     QList<ContractCompensationLine> compensations;
     for (int j = 1; j < 高级表格2->rowCount(); ++j)
         compensations.append({高级表格2->cellText(j, 1), 高级表格2->cellText(j, 2),
                               高级表格2->cellText(j, 3), 高级表格2->cellText(j, 4)});
 
-    if (!storeContract(records(), header, rents, compensations, replacedId)) {
+    if (!records() || !storeContract(*records(), header, rents, compensations, replacedId)) {
         ui::message(replacedId.isEmpty()
                         ? QStringLiteral("合同保存失败，没有写入任何内容。请稍后再试。")
                         : QStringLiteral("合同保存失败，原来的合同没有改变。请稍后再试。"),
@@ -312,8 +328,7 @@ void ContractWindow::writeContract(const QString& replacedId)
 
 void ContractWindow::addContract()
 {
-    if (!checkInput())
-        return;
+    if (!checkInput()) return;
     writeContract(QString());
 }
 
@@ -322,20 +337,19 @@ void ContractWindow::saveEditedContract()
     // A contract deleted while it stayed current has no header to replace: saving would store
     // price lines and a header under an identifier that nothing else knows.
     const QString id = globalState().currentContractId;
-    if (id.isEmpty() || !contractHeaderExists(records(), id)) {
-        ui::message(QStringLiteral("这个合同已经不存在（可能已被删除），不能保存。请关闭窗口后重新选择合同。"),
+    if (id.isEmpty() || !records() || !contractHeaderExists(*records(), id)) {
+        ui::message(QStringLiteral(
+                        "这个合同已经不存在（可能已被删除），不能保存。请关闭窗口后重新选择合同。"),
                     ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
-    if (!checkInput())
-        return;
+    if (!checkInput()) return;
     writeContract(id);
 }
 
 void ContractWindow::closeContractWindow()
 {
-    if (globalState().sharedRecordset)
-        globalState().sharedRecordset->close();
+    if (records()) records()->close();
 }
 
 }  // namespace hc::masterdata

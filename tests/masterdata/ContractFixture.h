@@ -41,8 +41,7 @@ struct ContractFixture {
             QStringList row;
             for (const QString& field : rs.fieldNames()) {
                 QString value = QStringLiteral("<null>");
-                if (!rs.isNull(field))
-                    rs.readText(field, value);
+                if (!rs.isNull(field)) rs.readText(field, value);
                 row << value;
             }
             out << row;
@@ -52,14 +51,17 @@ struct ContractFixture {
 
     void addContract(const QString& id, const QString& customer, const QString& day = {})
     {
-        exec(QStringLiteral("INSERT INTO 合同基本信息 (合同ID, 建筑单位名称, 合同开始日期) VALUES (?, ?, ?)"),
-             {id, customer, day.isEmpty() ? QVariant() : QVariant(day + QStringLiteral(" 00:00:00"))});
+        exec(QStringLiteral(
+                 "INSERT INTO 合同基本信息 (合同ID, 建筑单位名称, 合同开始日期) VALUES (?, ?, ?)"),
+             {id, customer,
+              day.isEmpty() ? QVariant() : QVariant(day + QStringLiteral(" 00:00:00"))});
     }
     void addMaterial(const QString& name, const QString& spec, const QString& inUse,
                      const QVariant& unit, const QVariant& rent)
     {
-        exec(QStringLiteral("INSERT INTO 材料型号管理模块 (品名, 规格, 是否在用, 计费单位, 默认租金) "
-                            "VALUES (?, ?, ?, ?, ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO 材料型号管理模块 (品名, 规格, 是否在用, 计费单位, 默认租金) "
+                 "VALUES (?, ?, ?, ?, ?)"),
              {name, spec, inUse, unit, rent});
     }
     void addCompensationType(const QString& name, const QString& kind, const QVariant& price,

@@ -168,13 +168,13 @@ private slots:
         };
         ContractPickerWindow w;
         w.show();
-        if (moveCursor)
-            w.高级表格1->setCursorCell(2, 1);
+        if (moveCursor) w.高级表格1->setCursorCell(2, 1);
         w.confirmContractPicker();
         QVERIFY(!w.isVisible());
         QVERIFY(f.human.messages.isEmpty());
-        QCOMPARE(f.human.openedClasses.replaceInStrings(QStringLiteral("hc::masterdata::"), QString()),
-                 opened);
+        QCOMPARE(
+            f.human.openedClasses.replaceInStrings(QStringLiteral("hc::masterdata::"), QString()),
+            opened);
         if (!opened.isEmpty()) {
             QVERIFY(editMode);
             QCOMPARE(shownId, moveCursor ? QStringLiteral("22") : QStringLiteral("11"));

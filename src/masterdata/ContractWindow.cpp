@@ -145,13 +145,13 @@ void ContractWindow::initContractWindow()
     高级表格1->setHeaderTexts(kRentHeaders);
     高级表格2->setHeaderTexts(kCompensationHeaders);
     高级表格1->setColumnWidth(0, 40);
-    高级表格1->setColumnWidth(1, 120);
-    高级表格1->setColumnWidth(2, 90);
-    高级表格1->setColumnWidth(3, 90);
+    高级表格1->setColumnWidth(1, 125);
+    高级表格1->setColumnWidth(2, 95);
+    高级表格1->setColumnWidth(3, 95);
     高级表格2->setColumnWidth(0, 40);
-    高级表格2->setColumnWidth(1, 110);
-    高级表格2->setColumnWidth(2, 100);
-    高级表格2->setColumnWidth(3, 90);
+    高级表格2->setColumnWidth(1, 120);
+    高级表格2->setColumnWidth(2, 95);
+    高级表格2->setColumnWidth(3, 95);
     高级表格2->setColumnWidth(4, 90);
 
     增加合同按钮->setVisible(!editMode_);

@@ -1,6 +1,7 @@
 #include "ContractFixture.h"
 
 #include "data/Stamps.h"
+#include "masterdata/ContractStore.h"
 #include "masterdata/ContractWindow.h"
 #include "platform/text/OleDate.h"
 #include "platform/ui/Controls.h"
@@ -131,6 +132,18 @@ private slots:
             QVERIFY(comp->isReadOnly(r, 1) && comp->isReadOnly(r, 2));
             QVERIFY(!comp->isReadOnly(r, 3) && !comp->isReadOnly(r, 4));
         }
+    }
+
+    // A new identifier is drawn again while a header carries it; the lookup matches it whole.
+    void identifierLookupMatchesWholeIdentifiers()
+    {
+        test::ContractFixture f;
+        f.addContract(u"42"_s, u"甲公司"_s);
+        QVERIFY(masterdata::contractHeaderExists(f.records, u"42"_s));
+        QVERIFY(!masterdata::contractHeaderExists(f.records, u"4"_s));
+        QVERIFY(!masterdata::contractHeaderExists(f.records, u"42'"_s));
+        QVERIFY(!masterdata::contractHeaderExists(f.records, u"%"_s));
+        QVERIFY(!f.records.isOpen());
     }
 
     void addModeTakesTheDefaults()

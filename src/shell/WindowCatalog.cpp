@@ -3,6 +3,8 @@
 #include "AboutWindow.h"
 #include "SettingsWindow.h"
 #include "WindowNames.h"
+#include "masterdata/ContractPickerWindow.h"
+#include "masterdata/ContractWindow.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace hc::shell {
@@ -12,6 +14,13 @@ void registerProgramWindows()
     // Each window joins the catalogue as it is built.
     ui::registerWindow(kSettingsWindow, [] { return std::make_unique<SettingsWindow>(); });
     ui::registerWindow(kAboutWindow, [] { return std::make_unique<AboutWindow>(); });
+    ui::registerWindow(kContractPickerWindow,
+                       [] { return std::make_unique<masterdata::ContractPickerWindow>(); });
+    ui::registerWindow(kContractWindow,
+                       [] { return std::make_unique<masterdata::ContractWindow>(); });
+    // The chooser's targets, by the titles the main window leaves for it.
+    ui::registerWindow(kTitleContract,
+                       [] { return std::make_unique<masterdata::ContractWindow>(); });
 }
 
 }  // namespace hc::shell

@@ -86,8 +86,12 @@ private slots:
         QCOMPARE(globalState().targetWindowName, QStringLiteral("出租单录入"));
         QTest::mouseClick(w.图形按钮3, Qt::LeftButton);
         QCOMPARE(globalState().targetWindowName, QStringLiteral("收付款管理"));
+        // Each picture button opened the contract chooser.
+        QCOMPARE(f.human.openedTitles,
+                 (QStringList{QStringLiteral("选择合同"), QStringLiteral("选择合同")}));
         // A caption label lets the press through and nothing happens.
         globalState().targetWindowName.clear();
+        f.human.openedTitles.clear();
         QTest::mouseClick(w.透明标签2, Qt::LeftButton);
         QTest::mouseClick(w.透明标签5, Qt::LeftButton);
         QVERIFY(globalState().targetWindowName.isEmpty());

@@ -3,6 +3,8 @@
 #include "AboutWindow.h"
 #include "SettingsWindow.h"
 #include "WindowNames.h"
+#include "masterdata/CompensationTypeWindow.h"
+#include "masterdata/MaterialWindow.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace hc::shell {
@@ -12,6 +14,9 @@ void registerProgramWindows()
     // Each window joins the catalogue as it is built.
     ui::registerWindow(kSettingsWindow, [] { return std::make_unique<SettingsWindow>(); });
     ui::registerWindow(kAboutWindow, [] { return std::make_unique<AboutWindow>(); });
+    ui::registerWindow(kMaterialWindow, [] { return std::make_unique<masterdata::MaterialWindow>(); });
+    ui::registerWindow(kCompensationTypeWindow,
+                       [] { return std::make_unique<masterdata::CompensationTypeWindow>(); });
 }
 
 }  // namespace hc::shell

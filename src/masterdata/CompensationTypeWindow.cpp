@@ -94,7 +94,7 @@ void CompensationTypeWindow::initCompensationTypeWindow()
                        QStringLiteral("默认单价"), QStringLiteral("单位")});
     g->setColumnKind(kPriceColumn, ui::CellKind::Decimal);
     g->setColumnDecimals(kPriceColumn, 3);
-    const int widths[] = {40, 100, 90, 70, 60};
+    const int widths[] = {40, 100, 92, 70, 64};
     for (int c = 0; c < 5; ++c) g->setColumnWidth(c, widths[c]);
 
     // Every catalogue name once, in the order of its first row; a record without a name
@@ -200,11 +200,12 @@ void CompensationTypeWindow::deleteCompensationType()
 {
     const int row = 高级表格1->cursorRow();
     if (row < 1) {
-        ui::message(QStringLiteral("请先选中一条要删除的记录。"), ui::Buttons::Ok, ui::Icon::Question);
+        ui::message(QStringLiteral("请先选中一条要删除的记录。"), ui::Buttons::Ok,
+                    ui::Icon::Question);
         return;
     }
-    if (ui::message(QStringLiteral("你确定要删除这条记录吗？删除后不能恢复。"), ui::Buttons::OkCancel,
-                    ui::Icon::Exclamation) != ui::Answer::Ok)
+    if (ui::message(QStringLiteral("你确定要删除这条记录吗？删除后不能恢复。"),
+                    ui::Buttons::OkCancel, ui::Icon::Exclamation) != ui::Answer::Ok)
         return;
     db::Recordset& rs = sharedRecords();
     if (rs.moveTo(row - 1) && rs.deleteCurrent()) {

@@ -26,10 +26,10 @@ const QString kNotInUse = QStringLiteral("不在用");
 // Grid columns.
 enum Column { 序号, 品名, 规格, 单位, 换算数量, 是否在用, 计费单位, 默认租金, 备注, kColumns };
 
-const QStringList kGridUnits = {
-    QStringLiteral("套"), QStringLiteral("米"), QStringLiteral("个"), QStringLiteral("平方"),
-    QStringLiteral("块"), QStringLiteral("台"), QStringLiteral("吨"), QStringLiteral("条"),
-    QStringLiteral("件"), QStringLiteral("根")};
+const QStringList kGridUnits = {QStringLiteral("套"),   QStringLiteral("米"), QStringLiteral("个"),
+                                QStringLiteral("平方"), QStringLiteral("块"), QStringLiteral("台"),
+                                QStringLiteral("吨"),   QStringLiteral("条"), QStringLiteral("件"),
+                                QStringLiteral("根")};
 
 QStringList billingUnits(const QStringList& units)
 {
@@ -40,9 +40,9 @@ QStringList billingUnits(const QStringList& units)
 
 // The input row offers nine units, without 台, in an order of its own.
 const QStringList kInputUnits = {
-    QStringLiteral("米"), QStringLiteral("根"), QStringLiteral("套"), QStringLiteral("个"),
-    QStringLiteral("平方"), QStringLiteral("块"), QStringLiteral("吨"), QStringLiteral("条"),
-    QStringLiteral("件")};
+    QStringLiteral("米"), QStringLiteral("根"),   QStringLiteral("套"),
+    QStringLiteral("个"), QStringLiteral("平方"), QStringLiteral("块"),
+    QStringLiteral("吨"), QStringLiteral("条"),   QStringLiteral("件")};
 
 template <typename Widget>
 Widget* place(Widget* w, const char* name, const QRect& at)
@@ -109,7 +109,8 @@ MaterialWindow::MaterialWindow(QWidget* parent) : QDialog(parent)
     透明标签5 = label(分组框1, "透明标签5", QStringLiteral("单位"), {280, 11, 41, 24});
     组合框2单位 = combo(分组框1, "组合框2单位", kInputUnits, true, {330, 12, 72, 22});
     透明标签8 = label(分组框1, "透明标签8", QStringLiteral("是否在用"), {404, 11, 60, 24});
-    组合框1是否在用 = combo(分组框1, "组合框1是否在用", {kInUse, kNotInUse}, false, {464, 12, 72, 22});
+    组合框1是否在用 =
+        combo(分组框1, "组合框1是否在用", {kInUse, kNotInUse}, false, {464, 12, 72, 22});
     透明标签2 = label(分组框1, "透明标签2", QStringLiteral("默认租金"), {8, 35, 56, 24});
     编辑框默认租金 = place(new ui::NumberEdit(ui::NumberEdit::Kind::Decimal, 分组框1),
                            "编辑框默认租金", {65, 37, 76, 22});
@@ -131,7 +132,8 @@ MaterialWindow::MaterialWindow(QWidget* parent) : QDialog(parent)
 
     功能 = new ui::PopupMenu(QStringLiteral("功能"), this);
     功能->setObjectName(QStringLiteral("功能"));
-    const auto command = [this](const char* name, const QKeySequence& keys, void (MaterialWindow::*handler)()) {
+    const auto command = [this](const char* name, const QKeySequence& keys,
+                                void (MaterialWindow::*handler)()) {
         QAction* a = 功能->addAction(QString::fromUtf8(name));
         a->setObjectName(QString::fromUtf8(name));
         a->setShortcut(keys);
@@ -143,8 +145,10 @@ MaterialWindow::MaterialWindow(QWidget* parent) : QDialog(parent)
     删除一行 = command("删除一行", QKeySequence(Qt::SHIFT | Qt::Key_Insert),
                        &MaterialWindow::deleteMaterialGridRow);
     功能->addSeparator();
-    向上移 = command("向上移", QKeySequence(Qt::CTRL | Qt::Key_F3), &MaterialWindow::moveMaterialRowUp);
-    向下移 = command("向下移", QKeySequence(Qt::CTRL | Qt::Key_F4), &MaterialWindow::moveMaterialRowDown);
+    向上移 =
+        command("向上移", QKeySequence(Qt::CTRL | Qt::Key_F3), &MaterialWindow::moveMaterialRowUp);
+    向下移 = command("向下移", QKeySequence(Qt::CTRL | Qt::Key_F4),
+                     &MaterialWindow::moveMaterialRowDown);
     功能->addSeparator();
     复制 = command("复制", QKeySequence(Qt::CTRL | Qt::Key_C), &MaterialWindow::copyMaterialCells);
     剪切 = command("剪切", QKeySequence(Qt::CTRL | Qt::Key_X), &MaterialWindow::cutMaterialCells);
@@ -154,7 +158,8 @@ MaterialWindow::MaterialWindow(QWidget* parent) : QDialog(parent)
     connect(删除材料, &QPushButton::clicked, this, &MaterialWindow::deleteMaterial);
     connect(保存, &QPushButton::clicked, this, &MaterialWindow::saveMaterialGrid);
     connect(按钮1, &QPushButton::clicked, this, &MaterialWindow::setAllDefaultRents);
-    connect(高级表格1, &ui::Grid::currentCellChanged, this, &MaterialWindow::showMaterialRowInTitle);
+    connect(高级表格1, &ui::Grid::currentCellChanged, this,
+            &MaterialWindow::showMaterialRowInTitle);
     connect(高级表格1, &ui::Grid::rightButtonReleased, this, &MaterialWindow::showMaterialMenu);
 
     initMaterialWindow();
@@ -169,8 +174,9 @@ void MaterialWindow::initMaterialWindow()
 {
     ui::Grid* g = 高级表格1;
     g->setHeaderTexts({QStringLiteral("序号"), QStringLiteral("品名"), QStringLiteral("规格"),
-                       QStringLiteral("单位"), QStringLiteral("换算数量"), QStringLiteral("是否在用"),
-                       QStringLiteral("计费单位"), QStringLiteral("默认租金"), QStringLiteral("备注")});
+                       QStringLiteral("单位"), QStringLiteral("换算数量"),
+                       QStringLiteral("是否在用"), QStringLiteral("计费单位"),
+                       QStringLiteral("默认租金"), QStringLiteral("备注")});
     g->setColumnKind(是否在用, ui::CellKind::Check);
     g->setColumnKind(计费单位, ui::CellKind::DropDown);
     g->setColumnKind(单位, ui::CellKind::DropDown);
@@ -181,7 +187,7 @@ void MaterialWindow::initMaterialWindow()
     g->setColumnItems(是否在用, {kInUse, kNotInUse});
     g->setColumnItems(计费单位, billingUnits(kGridUnits));
     g->setColumnItems(单位, kGridUnits);
-    const int widths[kColumns] = {40, 120, 110, 60, 80, 70, 80, 80, 190};
+    const int widths[kColumns] = {40, 120, 110, 60, 80, 70, 80, 80, 215};
     for (int c = 0; c < kColumns; ++c) g->setColumnWidth(c, widths[c]);
 
     sharedRecords().open(kTable, db::Recordset::TableName);
@@ -203,7 +209,8 @@ void MaterialWindow::fillMaterialGrid()
             if (rs.readText(f.name, text)) g->setCellText(row, f.column, text);
         }
         float quantity = 0.0f;
-        if (rs.readSingle(QStringLiteral("换算数量"), quantity)) g->setCellSingle(row, 换算数量, quantity);
+        if (rs.readSingle(QStringLiteral("换算数量"), quantity))
+            g->setCellSingle(row, 换算数量, quantity);
         QString inUse;
         rs.readText(QStringLiteral("是否在用"), inUse);
         g->setChecked(row, 是否在用, inUse == kInUse);
@@ -236,9 +243,9 @@ void MaterialWindow::saveMaterialGrid()
     // The table takes exactly the rows the grid shows, in grid order: rows past the last record
     // become new records and records past the last row go, so that nothing the grid shows is
     // lost after rows were inserted, deleted or moved. All of it is stored, or none.
-    const SaveOutcome outcome =
-        savePositionally(sharedRecords(), kTable, 高级表格1->rowCount() - 1,
-                         [this](int row) { return writeGridRow(row); }, false);
+    const SaveOutcome outcome = savePositionally(
+        sharedRecords(), kTable, 高级表格1->rowCount() - 1,
+        [this](int row) { return writeGridRow(row); }, false);
     if (outcome.nothingToDo) return;
     lastSaveFailures_ = outcome.failures;
     if (outcome.failures > 0) {
@@ -255,18 +262,20 @@ void MaterialWindow::deleteMaterial()
 {
     const int row = 高级表格1->cursorRow();
     if (row < 1) {
-        ui::message(QStringLiteral("请先选中一条要删除的记录。"), ui::Buttons::Ok, ui::Icon::Question);
+        ui::message(QStringLiteral("请先选中一条要删除的记录。"), ui::Buttons::Ok,
+                    ui::Icon::Question);
         return;
     }
     // Once rows were inserted, deleted or moved, a row no longer shows the record at its
     // position, and deleting by position would remove another material than the one chosen.
     if (!rowsMatchRecords_) {
-        ui::message(QStringLiteral("表格中的行已经插入、删除或移动过，请先按“保存”保存表格，再删除材料。"),
-                    ui::Buttons::Ok, ui::Icon::Exclamation);
+        ui::message(
+            QStringLiteral("表格中的行已经插入、删除或移动过，请先按“保存”保存表格，再删除材料。"),
+            ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
-    if (ui::message(QStringLiteral("你确定要删除这条记录吗？删除后不能恢复。"), ui::Buttons::OkCancel,
-                    ui::Icon::Exclamation) != ui::Answer::Ok)
+    if (ui::message(QStringLiteral("你确定要删除这条记录吗？删除后不能恢复。"),
+                    ui::Buttons::OkCancel, ui::Icon::Exclamation) != ui::Answer::Ok)
         return;
     db::Recordset& rs = sharedRecords();
     if (rs.moveTo(row - 1) && rs.deleteCurrent()) {

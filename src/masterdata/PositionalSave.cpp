@@ -34,23 +34,19 @@ namespace {
 int inOneTransaction(db::Recordset& records, const QString& table, const std::function<int()>& work)
 {
     db::Connection* connection = records.connection();
-    if (!connection || !connection->isOpen())
-        return 1;
+    if (!connection || !connection->isOpen()) return 1;
     int failures = 0;
     bool committed = false;
     {
         db::Transaction transaction(*connection);
-        if (!transaction.active())
-            return 1;
+        if (!transaction.active()) return 1;
         failures = work();
         if (failures == 0) {
             committed = transaction.commit();
-            if (!committed)
-                failures = 1;
+            if (!committed) failures = 1;
         }
     }
-    if (!committed)
-        records.open(table, db::Recordset::TableName);
+    if (!committed) records.open(table, db::Recordset::TableName);
     return failures;
 }
 
@@ -94,11 +90,10 @@ bool appendRecord(db::Recordset& records, const QString& table,
                   const std::function<int()>& writeFields)
 {
     return inOneTransaction(records, table, [&] {
-        // The appended record comes last and is current.
-        if (!records.addNew() || !records.moveLast())
-            return 1;
-        return writeFields();
-    }) == 0;
+               // The appended record comes last and is current.
+               if (!records.addNew() || !records.moveLast()) return 1;
+               return writeFields();
+           }) == 0;
 }
 
 }  // namespace hc::masterdata

@@ -38,8 +38,7 @@ struct SaveOutcome {
 // append or delete, or a commit that fails, each count as one) rolls the whole save back, and
 // the recordset is opened on the table anew so that it shows what the table holds.
 SaveOutcome savePositionally(db::Recordset& records, const QString& table, int rows,
-                             const std::function<int(int row)>& writeRow,
-                             bool stopAtFirstFailure);
+                             const std::function<int(int row)>& writeRow, bool stopAtFirstFailure);
 
 // Appends one record to `records`, open on `table` by name, and has writeFields fill it, all
 // in one transaction. writeFields returns how many of its writes failed. False when anything

@@ -9,8 +9,8 @@
 #include <QList>
 #include <QStringList>
 #include <QTableWidget>
-#include <initializer_list>
 #include <QtTest>
+#include <initializer_list>
 
 namespace hc::test {
 
@@ -35,8 +35,9 @@ struct CatalogueFixture {
             for (int i = 0; i < 8; ++i) values << (i < r.size() ? r[i] : QString());
             values[3] = r.value(3).isEmpty() ? QVariant() : QVariant(r[3].toDouble());
             if (!database.connection().execute(
-                    QStringLiteral("INSERT INTO 材料型号管理模块 (品名, 规格, 单位, 换算数量, 是否在用, "
-                                   "计费单位, 默认租金, 备注) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    QStringLiteral(
+                        "INSERT INTO 材料型号管理模块 (品名, 规格, 单位, 换算数量, 是否在用, "
+                        "计费单位, 默认租金, 备注) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                     values))
                 return false;
         }
@@ -46,8 +47,9 @@ struct CatalogueFixture {
     {
         for (const QStringList& r : rows) {
             if (!database.connection().execute(
-                    QStringLiteral("INSERT INTO 赔偿类型模块 (赔偿材料名称, 赔偿类型, 默认单价, 单位) "
-                                   "VALUES (?, ?, ?, ?)"),
+                    QStringLiteral(
+                        "INSERT INTO 赔偿类型模块 (赔偿材料名称, 赔偿类型, 默认单价, 单位) "
+                        "VALUES (?, ?, ?, ?)"),
                     {r.value(0), r.value(1), r.value(2), r.value(3)}))
                 return false;
         }
@@ -60,8 +62,7 @@ struct CatalogueFixture {
         db::Recordset rs;
         rs.attach(&database.connection());
         QList<QStringList> rows;
-        if (!rs.open(table, db::Recordset::TableName))
-            return rows;
+        if (!rs.open(table, db::Recordset::TableName)) return rows;
         for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
             QStringList row;
             for (const QString& field : rs.fieldNames()) {

@@ -96,10 +96,22 @@ private slots:
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no product") << "" << "根/元" << "丢失" << "还没有选中品名";
-        QTest::newRow("no unit") << "钢管" << "" << "丢失" << "还没有选中单位";
-        QTest::newRow("no kind") << "钢管" << "根/元" << "" << "还没有填写型号类型";
-        QTest::newRow("nothing") << "" << "" << "" << "还没有选中品名";
+        QTest::newRow("no product") << ""
+                                    << "根/元"
+                                    << "丢失"
+                                    << "还没有选中品名";
+        QTest::newRow("no unit") << "钢管"
+                                 << ""
+                                 << "丢失"
+                                 << "还没有选中单位";
+        QTest::newRow("no kind") << "钢管"
+                                 << "根/元"
+                                 << ""
+                                 << "还没有填写型号类型";
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << ""
+                                 << "还没有选中品名";
     }
     void addChecksItsInput()
     {
@@ -244,12 +256,14 @@ private slots:
         test::clickCell(g, row, 1);
         test::clickCell(g, row, 1, Qt::RightButton);
         QTRY_VERIFY(w.功能->isVisible());
-        QCOMPARE(w.功能->geometry().topLeft(), g.view()->viewport()->mapToGlobal(test::cellCenter(g, row, 1)));
+        QCOMPARE(w.功能->geometry().topLeft(),
+                 g.view()->viewport()->mapToGlobal(test::cellCenter(g, row, 1)));
         QCOMPARE(w.功能->actions().size(), 1);
         QTest::mouseClick(w.功能, Qt::LeftButton, {}, w.功能->actionGeometry(w.删除一行).center());
         QTRY_VERIFY(!w.功能->isVisible());
 
-        QCOMPARE(f.human.messageTexts(), strings({"你确定要删除这条记录吗？删除后不能恢复。", "删除成功"}));
+        QCOMPARE(f.human.messageTexts(),
+                 strings({"你确定要删除这条记录吗？删除后不能恢复。", "删除成功"}));
         QCOMPARE(f.human.messages[0].buttons, ui::Buttons::OkCancel);
         QCOMPARE(f.human.messages[0].icon, ui::Icon::Exclamation);
         QCOMPARE(f.human.messages[1].icon, ui::Icon::None);

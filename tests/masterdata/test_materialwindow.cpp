@@ -30,8 +30,9 @@ QStringList material(const QString& name)
 {
     static const QString letters = QStringLiteral("ABCDEXYZ");
     const int i = qMax(0, int(letters.indexOf(name)));
-    static const QStringList units = {QStringLiteral("根"), QStringLiteral("米"), QStringLiteral("套"),
-                                      QStringLiteral("块"), QStringLiteral("台")};
+    static const QStringList units = {QStringLiteral("根"), QStringLiteral("米"),
+                                      QStringLiteral("套"), QStringLiteral("块"),
+                                      QStringLiteral("台")};
     const QString unit = units[i % units.size()];
     return {name,
             name + QStringLiteral("规格"),
@@ -53,10 +54,10 @@ QList<QStringList> materials(const QString& names)
 const QStringList kEmptyRow(8, QString());
 
 // Gives every input box of the window a valid value.
-void fillInputs(MaterialWindow& w, const QString& name, const QString& spec, const QString& unit)
+void fillInputs(MaterialWindow& w, const QString& name, const QString& variant, const QString& unit)
 {
     w.编辑框品名->setText(name);
-    w.编辑框规格->setText(spec);
+    w.编辑框规格->setText(variant);
     w.组合框2单位->setEditText(QStringLiteral("根"));
     w.组合框1是否在用->setCurrentIndex(0);
     w.编辑框数量->setText(QStringLiteral("6"));
@@ -80,10 +81,11 @@ private slots:
     void opensOnTheCatalogueInTableOrder()
     {
         test::CatalogueFixture f;
-        QVERIFY(f.addMaterials({material(QStringLiteral("B")), material(QStringLiteral("A")),
-                                {QStringLiteral("扣件"), QStringLiteral("直角"), QStringLiteral("个"),
-                                 QStringLiteral("12.7"), QStringLiteral("是"), QStringLiteral("个/元"),
-                                 QStringLiteral("0.008"), QString()},
+        QVERIFY(f.addMaterials({material(QStringLiteral("B")),
+                                material(QStringLiteral("A")),
+                                {QStringLiteral("扣件"), QStringLiteral("直角"),
+                                 QStringLiteral("个"), QStringLiteral("12.7"), QStringLiteral("是"),
+                                 QStringLiteral("个/元"), QStringLiteral("0.008"), QString()},
                                 {QStringLiteral("钢管")}}));
         MaterialWindow w;
         QCOMPARE(w.windowTitle(), QStringLiteral("增加材料"));
@@ -94,10 +96,12 @@ private slots:
         QCOMPARE(w.按钮1->text(), QStringLiteral("全部设置0.008"));
 
         ui::Grid& g = *w.高级表格1;
-        QCOMPARE(QStringList(g.cellText(0, 0)) + gridRow(g, 0),
-                 (QStringList{QStringLiteral("序号"), QStringLiteral("品名"), QStringLiteral("规格"),
-                              QStringLiteral("单位"), QStringLiteral("换算数量"), QStringLiteral("是否在用"),
-                              QStringLiteral("计费单位"), QStringLiteral("默认租金"), QStringLiteral("备注")}));
+        QCOMPARE(
+            QStringList(g.cellText(0, 0)) + gridRow(g, 0),
+            (QStringList{QStringLiteral("序号"), QStringLiteral("品名"), QStringLiteral("规格"),
+                         QStringLiteral("单位"), QStringLiteral("换算数量"),
+                         QStringLiteral("是否在用"), QStringLiteral("计费单位"),
+                         QStringLiteral("默认租金"), QStringLiteral("备注")}));
         QCOMPARE(g.columnKind(5), ui::CellKind::Check);
         QCOMPARE(g.columnKind(3), ui::CellKind::DropDown);
         QCOMPARE(g.columnKind(6), ui::CellKind::DropDown);
@@ -114,7 +118,8 @@ private slots:
         QVERIFY(!g.isChecked(3, 5));
         QVERIFY(g.isChecked(2, 5));
         // Fields without value leave their cells empty.
-        QCOMPARE(gridRow(g, 4), test::with(test::with(kEmptyRow, 0, QStringLiteral("钢管")), 4, QStringLiteral("不在用")));
+        QCOMPARE(gridRow(g, 4), test::with(test::with(kEmptyRow, 0, QStringLiteral("钢管")), 4,
+                                           QStringLiteral("不在用")));
         // The shared recordset stays open on the table.
         QVERIFY(f.records.isOpen());
         QCOMPARE(f.records.recordCount(), 4);
@@ -129,7 +134,8 @@ private slots:
             for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
             return texts;
         };
-        QCOMPARE(items(w.组合框2单位), test::strings({"米", "根", "套", "个", "平方", "块", "吨", "条", "件"}));
+        QCOMPARE(items(w.组合框2单位),
+                 test::strings({"米", "根", "套", "个", "平方", "块", "吨", "条", "件"}));
         QCOMPARE(items(w.组合框2计费单位).first(), QStringLiteral("米/元"));
         QCOMPARE(items(w.组合框2计费单位).size(), 9);
         QCOMPARE(items(w.组合框1是否在用), test::strings({"在用", "不在用"}));
@@ -147,13 +153,20 @@ private slots:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("message");
-        QTest::newRow("品名") << "编辑框品名" << "品名没有填写";
-        QTest::newRow("换算数量") << "编辑框数量" << "换算数量没有填写";
-        QTest::newRow("规格") << "编辑框规格" << "规格没有填写";
-        QTest::newRow("单位") << "组合框2单位" << "单位没有选择";
-        QTest::newRow("是否在用") << "组合框1是否在用" << "是否在用没有选择";
-        QTest::newRow("计费单位") << "组合框2计费单位" << "计费单位没有选择";
-        QTest::newRow("默认租金") << "编辑框默认租金" << "默认租金没有填写";
+        QTest::newRow("品名") << "编辑框品名"
+                              << "品名没有填写";
+        QTest::newRow("换算数量") << "编辑框数量"
+                                  << "换算数量没有填写";
+        QTest::newRow("规格") << "编辑框规格"
+                              << "规格没有填写";
+        QTest::newRow("单位") << "组合框2单位"
+                              << "单位没有选择";
+        QTest::newRow("是否在用") << "组合框1是否在用"
+                                  << "是否在用没有选择";
+        QTest::newRow("计费单位") << "组合框2计费单位"
+                                  << "计费单位没有选择";
+        QTest::newRow("默认租金") << "编辑框默认租金"
+                                  << "默认租金没有填写";
     }
     void addRefusesAnEmptyBox()
     {
@@ -184,7 +197,8 @@ private slots:
         w.编辑框数量->setText(QStringLiteral("12.7"));
         QTest::mouseClick(w.增加材料, Qt::LeftButton);
 
-        const QStringList stored = test::strings({"钢管", "6米", "根", "12.7", "在用", "米/元", "0.01", "备注"});
+        const QStringList stored =
+            test::strings({"钢管", "6米", "根", "12.7", "在用", "米/元", "0.01", "备注"});
         QCOMPARE(f.materials(), (QList<QStringList>{material(QStringLiteral("A")), stored}));
         QCOMPARE(f.human.messageTexts(), QStringList{QStringLiteral("增加成功！")});
         QCOMPARE(f.human.messages[0].icon, ui::Icon::None);
@@ -212,32 +226,47 @@ private slots:
     void addIsCheckedAgainstTheGridAsItStands_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("variant");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("message");
         const QString mismatch = QStringLiteral(
-            "第 2 行的计费单位 套/元您输入的计费单位 米/元 不一至，请重新修改，不同规格但同一种品名下的计费单位和默认租金应该是相同的");
-        QTest::newRow("another unit") << "钢管" << "9米" << "米/元" << mismatch;
-        QTest::newRow("another unit, trailing blank") << "钢管 " << "9米" << "米/元" << mismatch;
-        QTest::newRow("same spec") << "钢管" << "3米" << "套/元" << "第 3 行的规格 3米与您输入的规格重复！";
-        QTest::newRow("same spec, blanks") << " 钢管" << "3米 " << "套/元 " << "第 3 行的规格 3米与您输入的规格重复！";
+            "第 2 行的计费单位 套/元您输入的计费单位 米/元 "
+            "不一至，请重新修改，不同规格但同一种品名下的计费单位和默认租金应该是相同的");
+        QTest::newRow("another unit") << "钢管"
+                                      << "9米"
+                                      << "米/元" << mismatch;
+        QTest::newRow("another unit, trailing blank") << "钢管 "
+                                                      << "9米"
+                                                      << "米/元" << mismatch;
+        QTest::newRow("same 规格") << "钢管"
+                                   << "3米"
+                                   << "套/元"
+                                   << "第 3 行的规格 3米与您输入的规格重复！";
+        QTest::newRow("same 规格, blanks") << " 钢管"
+                                           << "3米 "
+                                           << "套/元 "
+                                           << "第 3 行的规格 3米与您输入的规格重复！";
         // The edited cell of row 2, not yet saved, takes part.
-        QTest::newRow("edited row") << "钢管" << "edited" << "套/元" << "第 2 行的规格 edited与您输入的规格重复！";
+        QTest::newRow("edited row") << "钢管"
+                                    << "edited"
+                                    << "套/元"
+                                    << "第 2 行的规格 edited与您输入的规格重复！";
     }
     void addIsCheckedAgainstTheGridAsItStands()
     {
         QFETCH(QString, name);
-        QFETCH(QString, spec);
+        QFETCH(QString, variant);
         QFETCH(QString, unit);
         QFETCH(QString, message);
         test::CatalogueFixture f;
-        QVERIFY(f.addMaterials({test::strings({"扣件", "直角", "个", "1", "在用", "个/元", "0.01", ""}),
-                                test::strings({"钢管", "6米", "根", "6", "在用", "套/元", "0.01", ""}),
-                                test::strings({"钢管", "3米", "根", "3", "在用", "套/元", "0.01", ""})}));
+        QVERIFY(f.addMaterials(
+            {test::strings({"扣件", "直角", "个", "1", "在用", "个/元", "0.01", ""}),
+             test::strings({"钢管", "6米", "根", "6", "在用", "套/元", "0.01", ""}),
+             test::strings({"钢管", "3米", "根", "3", "在用", "套/元", "0.01", ""})}));
         const QList<QStringList> before = f.materials();
         MaterialWindow w;
         w.高级表格1->setCellText(2, 2, QStringLiteral("edited"));
-        fillInputs(w, name, spec, unit);
+        fillInputs(w, name, variant, unit);
         QTest::mouseClick(w.增加材料, Qt::LeftButton);
         QCOMPARE(f.human.messageTexts(), QStringList{message});
         QCOMPARE(f.human.messages[0].icon, ui::Icon::None);
@@ -248,8 +277,9 @@ private slots:
     void saveWritesEveryRowOverItsRecord()
     {
         test::CatalogueFixture f;
-        QVERIFY(f.addMaterials({material(QStringLiteral("A")), material(QStringLiteral("B")),
-                                test::strings({"扣件", "直角", "个", "1", "是", "个/元", "0.008", ""})}));
+        QVERIFY(f.addMaterials(
+            {material(QStringLiteral("A")), material(QStringLiteral("B")),
+             test::strings({"扣件", "直角", "个", "1", "是", "个/元", "0.008", ""})}));
         MaterialWindow w;
         ui::Grid& g = *w.高级表格1;
         g.setCellText(1, 1, QStringLiteral("新名"));
@@ -292,8 +322,11 @@ private slots:
         w.编辑框品名->setText(QStringLiteral("A"));
         w.组合框2计费单位->setEditText(QStringLiteral("米/元"));
         QTest::mouseClick(w.保存, Qt::LeftButton);
-        QCOMPARE(f.human.messageTexts(),
-                 QStringList{QStringLiteral("第 1 行的计费单位 根/元您输入的计费单位 米/元 不一至，请重新修改，不同规格但同一种品名下的计费单位和默认租金应该是相同的")});
+        QCOMPARE(
+            f.human.messageTexts(),
+            QStringList{QStringLiteral(
+                "第 1 行的计费单位 根/元您输入的计费单位 米/元 "
+                "不一至，请重新修改，不同规格但同一种品名下的计费单位和默认租金应该是相同的")});
         QCOMPARE(f.materials(), materials(QStringLiteral("A")));
 
         // With empty input boxes, a row inserted and left empty matches them.
@@ -302,7 +335,8 @@ private slots:
         w.高级表格1->setCursorCell(1, 1);
         w.insertMaterialGridRow();
         QTest::mouseClick(w.保存, Qt::LeftButton);
-        QCOMPARE(f.human.messageTexts().last(), QStringLiteral("第 1 行的规格 与您输入的规格重复！"));
+        QCOMPARE(f.human.messageTexts().last(),
+                 QStringLiteral("第 1 行的规格 与您输入的规格重复！"));
         QCOMPARE(f.materials(), materials(QStringLiteral("A")));
     }
 
@@ -311,17 +345,19 @@ private slots:
     {
         QTest::addColumn<QStringList>("commands");
         QTest::addColumn<QString>("expected");  // letters; '_' an empty row
-        QTest::newRow("insert at 3, filled") << test::strings({"cursor 3", "insert", "fill 3 X"}) << "ABXCDE";
+        QTest::newRow("insert at 3, filled")
+            << test::strings({"cursor 3", "insert", "fill 3 X"}) << "ABXCDE";
         QTest::newRow("insert at the end") << test::strings({"insert", "fill 6 X"}) << "ABCDEX";
         QTest::newRow("delete 2") << test::strings({"cursor 2", "delete"}) << "ACDE";
-        QTest::newRow("delete every row") << test::strings({"cursor 1", "delete", "cursor 1", "delete",
-                                                         "cursor 1", "delete", "cursor 1", "delete",
-                                                         "cursor 1", "delete"})
-                                          << "";
+        QTest::newRow("delete every row")
+            << test::strings({"cursor 1", "delete", "cursor 1", "delete", "cursor 1", "delete",
+                              "cursor 1", "delete", "cursor 1", "delete"})
+            << "";
         QTest::newRow("up from 4") << test::strings({"cursor 4", "up"}) << "ABDCE";
         QTest::newRow("down from 1") << test::strings({"cursor 1", "down"}) << "BACDE";
         QTest::newRow("insert, delete, move")
-            << test::strings({"cursor 2", "insert", "fill 2 X", "cursor 5", "delete", "cursor 5", "up"})
+            << test::strings(
+                   {"cursor 2", "insert", "fill 2 X", "cursor 5", "delete", "cursor 5", "up"})
             << "AXBEC";
     }
     void saveStoresWhatTheGridShows()
@@ -341,7 +377,8 @@ private slots:
             if (words[0] == QLatin1String("down")) w.moveMaterialRowDown();
             if (words[0] == QLatin1String("fill")) {
                 const QStringList row = material(words[2]);
-                for (int col = 1; col <= 8; ++col) g.setCellText(words[1].toInt(), col, row[col - 1]);
+                for (int col = 1; col <= 8; ++col)
+                    g.setCellText(words[1].toInt(), col, row[col - 1]);
             }
         }
         QVERIFY(!w.rowsMatchRecords());
@@ -352,7 +389,8 @@ private slots:
         QList<QStringList> rows;
         for (const QChar c : expected)
             rows << (c == QLatin1Char('_')
-                         ? test::with(test::with(kEmptyRow, 3, QStringLiteral("0")), 4, QStringLiteral("不在用"))
+                         ? test::with(test::with(kEmptyRow, 3, QStringLiteral("0")), 4,
+                                      QStringLiteral("不在用"))
                          : material(QString(c)));
         QCOMPARE(f.materials(), rows);
         // Not refilled; every row stands for the record at its position again.
@@ -405,7 +443,8 @@ private slots:
         for (int r = 0; r < rows.size(); ++r) {
             const QStringList shown = gridRow(g, r + 1);
             // An empty 换算数量 is stored as the number 0.
-            QCOMPARE(rows[r], shown[3].isEmpty() ? test::with(shown, 3, QStringLiteral("0")) : shown);
+            QCOMPARE(rows[r],
+                     shown[3].isEmpty() ? test::with(shown, 3, QStringLiteral("0")) : shown);
         }
     }
 
@@ -441,8 +480,9 @@ private slots:
         w.高级表格1->setCellText(row == 1 ? 2 : 1, 8, QStringLiteral("not saved"));
         QTest::mouseClick(w.删除材料, Qt::LeftButton);
 
-        QCOMPARE(f.human.messageTexts(), (QStringList{QStringLiteral("你确定要删除这条记录吗？删除后不能恢复。"),
-                                                      QStringLiteral("删除成功")}));
+        QCOMPARE(f.human.messageTexts(),
+                 (QStringList{QStringLiteral("你确定要删除这条记录吗？删除后不能恢复。"),
+                              QStringLiteral("删除成功")}));
         QCOMPARE(f.human.messages[0].buttons, ui::Buttons::OkCancel);
         QCOMPARE(f.human.messages[0].icon, ui::Icon::Exclamation);
         QCOMPARE(f.human.messages[1].icon, ui::Icon::None);
@@ -450,7 +490,8 @@ private slots:
         QCOMPARE(f.materials(), materials(left));
         // Refilled: one row fewer, numbered anew, unsaved edits gone.
         QCOMPARE(gridColumn(*w.高级表格1, 0), test::strings({"1", "2", "3", "4"}));
-        for (int r = 1; r <= 4; ++r) QCOMPARE(gridRow(*w.高级表格1, r), material(left.mid(r - 1, 1)));
+        for (int r = 1; r <= 4; ++r)
+            QCOMPARE(gridRow(*w.高级表格1, r), material(left.mid(r - 1, 1)));
     }
 
     void cancelledDeleteKeepsTheRecord()
@@ -476,7 +517,8 @@ private slots:
         QCOMPARE(g.cursorRow(), 3);
         QTest::mouseClick(w.删除材料, Qt::LeftButton);
         QCOMPARE(f.human.messageTexts(),
-                 QStringList{QStringLiteral("表格中的行已经插入、删除或移动过，请先按“保存”保存表格，再删除材料。")});
+                 QStringList{QStringLiteral(
+                     "表格中的行已经插入、删除或移动过，请先按“保存”保存表格，再删除材料。")});
         QCOMPARE(f.human.messages[0].icon, ui::Icon::Exclamation);
         QCOMPARE(f.materials(), materials(QStringLiteral("ABCDE")));
 
@@ -508,14 +550,17 @@ private slots:
         QTest::addColumn<QKeySequence>("keys");
         QTest::addColumn<int>("cursor");  // 0: no cursor row
         QTest::addColumn<QStringList>("numbers");
-        QTest::addColumn<QString>("order");  // letters; '_' an empty row
+        QTest::addColumn<QString>("order");    // letters; '_' an empty row
         QTest::addColumn<int>("cursorAfter");  // -1: not checked
         const QKeySequence insert(Qt::CTRL | Qt::Key_Insert), remove(Qt::SHIFT | Qt::Key_Insert),
             up(Qt::CTRL | Qt::Key_F3), down(Qt::CTRL | Qt::Key_F4);
         const QStringList same = test::strings({"1", "2", "3", "4", "5"});
-        QTest::newRow("插入一行 on 3") << insert << 3 << test::strings({"1", "2", "", "3", "4", "5"}) << "AB_CDE" << -1;
-        QTest::newRow("插入一行 without cursor") << insert << 0 << test::strings({"1", "2", "3", "4", "5", ""}) << "ABCDE_" << -1;
-        QTest::newRow("删除一行 on 2") << remove << 2 << test::strings({"1", "3", "4", "5"}) << "ACDE" << -1;
+        QTest::newRow("插入一行 on 3")
+            << insert << 3 << test::strings({"1", "2", "", "3", "4", "5"}) << "AB_CDE" << -1;
+        QTest::newRow("插入一行 without cursor")
+            << insert << 0 << test::strings({"1", "2", "3", "4", "5", ""}) << "ABCDE_" << -1;
+        QTest::newRow("删除一行 on 2")
+            << remove << 2 << test::strings({"1", "3", "4", "5"}) << "ACDE" << -1;
         QTest::newRow("删除一行 without cursor") << remove << 0 << same << "ABCDE" << -1;
         QTest::newRow("向上移 on 4") << up << 4 << same << "ABDCE" << 3;
         QTest::newRow("向上移 on 1") << up << 1 << same << "ABCDE" << 1;
@@ -543,8 +588,9 @@ private slots:
         QCOMPARE(gridColumn(g, 0), numbers);
         for (int r = 1; r < g.rowCount(); ++r) {
             const QChar c = order[r - 1];
-            QCOMPARE(gridRow(g, r), c == QLatin1Char('_') ? test::with(kEmptyRow, 4, QStringLiteral("不在用"))
-                                                          : material(QString(c)));
+            QCOMPARE(gridRow(g, r), c == QLatin1Char('_')
+                                        ? test::with(kEmptyRow, 4, QStringLiteral("不在用"))
+                                        : material(QString(c)));
         }
         if (cursorAfter > 0) QCOMPARE(g.cursorRow(), cursorAfter);
         QVERIFY(f.human.messages.isEmpty());
@@ -561,7 +607,8 @@ private slots:
         ui::Grid& g = *w.高级表格1;
         g.setCursorCell(4, 1);
         QTest::keySequence(g.view(), QKeySequence(Qt::CTRL | Qt::Key_F3));
-        QCOMPARE(QApplication::clipboard()->text(), material(QStringLiteral("D")).join(QLatin1Char('\t')) + QLatin1Char('\n'));
+        QCOMPARE(QApplication::clipboard()->text(),
+                 material(QStringLiteral("D")).join(QLatin1Char('\t')) + QLatin1Char('\n'));
         // 粘贴 puts the moved row's cells once more at the cursor.
         g.setCursorCell(5, 1);
         QTest::keySequence(g.view(), QKeySequence::Paste);
@@ -580,7 +627,8 @@ private slots:
         QTest::keySequence(g.view(), QKeySequence(Qt::CTRL | Qt::Key_C));
         g.setCursorCell(3, 1);
         QTest::keySequence(g.view(), QKeySequence(Qt::CTRL | Qt::Key_V));
-        QCOMPARE(gridRow(g, 3).mid(0, 3), test::strings({"A", "A规格"}) << material(QStringLiteral("C"))[2]);
+        QCOMPARE(gridRow(g, 3).mid(0, 3), test::strings({"A", "A规格"})
+                                              << material(QStringLiteral("C"))[2]);
         g.selectRange(2, 1, 2, 2);
         QTest::keySequence(g.view(), QKeySequence(Qt::CTRL | Qt::Key_X));
         QCOMPARE(gridRow(g, 2).mid(0, 2), test::strings({"", ""}));
@@ -607,14 +655,17 @@ private slots:
         ui::Grid& g = *w.高级表格1;
         QStringList items;
         for (QAction* a : w.功能->actions())
-            items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char(' ') + a->shortcut().toString());
-        QCOMPARE(items, test::strings({"插入一行 Ctrl+Ins", "删除一行 Shift+Ins", "-", "向上移 Ctrl+F3",
-                                     "向下移 Ctrl+F4", "-", "复制 Ctrl+C", "剪切 Ctrl+X", "粘贴 Ctrl+V"}));
+            items << (a->isSeparator() ? QStringLiteral("-")
+                                       : a->text() + QLatin1Char(' ') + a->shortcut().toString());
+        QCOMPARE(items, test::strings({"插入一行 Ctrl+Ins", "删除一行 Shift+Ins", "-",
+                                       "向上移 Ctrl+F3", "向下移 Ctrl+F4", "-", "复制 Ctrl+C",
+                                       "剪切 Ctrl+X", "粘贴 Ctrl+V"}));
 
         test::clickCell(g, 2, 1);
         test::clickCell(g, 2, 1, Qt::RightButton);
         QTRY_VERIFY(w.功能->isVisible());
-        QCOMPARE(w.功能->geometry().topLeft(), g.view()->viewport()->mapToGlobal(test::cellCenter(g, 2, 1)));
+        QCOMPARE(w.功能->geometry().topLeft(),
+                 g.view()->viewport()->mapToGlobal(test::cellCenter(g, 2, 1)));
         QTest::mouseClick(w.功能, Qt::LeftButton, {}, w.功能->actionGeometry(w.删除一行).center());
         QTRY_VERIFY(!w.功能->isVisible());
         QCOMPARE(gridColumn(g, 1), test::strings({"A", "C"}));
@@ -654,8 +705,10 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("title");
-        QTest::newRow("增加材料") << "增加材料" << "增加材料";
-        QTest::newRow("赔偿类型管理") << "赔偿类型管理" << "赔偿管理";
+        QTest::newRow("增加材料") << "增加材料"
+                                  << "增加材料";
+        QTest::newRow("赔偿类型管理") << "赔偿类型管理"
+                                      << "赔偿管理";
     }
     void mainWindowMenuOpensBothWindows()
     {

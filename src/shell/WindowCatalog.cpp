@@ -5,6 +5,8 @@
 #include "WindowNames.h"
 #include "masterdata/ContractPickerWindow.h"
 #include "masterdata/ContractWindow.h"
+#include "masterdata/CompensationTypeWindow.h"
+#include "masterdata/MaterialWindow.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace hc::shell {
@@ -21,6 +23,9 @@ void registerProgramWindows()
     // The chooser's targets, by the titles the main window leaves for it.
     ui::registerWindow(kTitleContract,
                        [] { return std::make_unique<masterdata::ContractWindow>(); });
+    ui::registerWindow(kMaterialWindow, [] { return std::make_unique<masterdata::MaterialWindow>(); });
+    ui::registerWindow(kCompensationTypeWindow,
+                       [] { return std::make_unique<masterdata::CompensationTypeWindow>(); });
 }
 
 }  // namespace hc::shell

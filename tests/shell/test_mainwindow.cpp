@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/AboutWindow.h"
@@ -117,18 +118,28 @@ private slots:
     void windowsOpenModallyThroughTheSeam_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("用户管理设置") << "用户管理设置" << "设置";
-        QTest::newRow("关于") << "关于" << "关于";
+        QTest::addColumn<QString>("opened");  // class of the window opened, empty for none
+        QTest::newRow("增加合同") << "增加合同" << "hc::masterdata::ContractWindow";
+        QTest::newRow("修改合同") << "修改合同" << "hc::masterdata::ContractPickerWindow";
+        QTest::newRow("出租与回收") << "出租与回收" << "hc::masterdata::ContractPickerWindow";
+        QTest::newRow("收付款管理") << "收付款管理" << "hc::masterdata::ContractPickerWindow";
+        QTest::newRow("增加材料") << "增加材料" << "hc::masterdata::MaterialWindow";
+        QTest::newRow("赔偿类型管理") << "赔偿类型管理" << "hc::masterdata::CompensationTypeWindow";
+        QTest::newRow("用户管理设置") << "用户管理设置" << "hc::shell::SettingsWindow";
+        QTest::newRow("关于") << "关于" << "hc::shell::AboutWindow";
     }
     void windowsOpenModallyThroughTheSeam()
     {
         QFETCH(QString, action);
-        QFETCH(QString, title);
+        QFETCH(QString, opened);
         test::ShellFixture f;
+        db::Recordset shared;
+        shared.attach(&f.database.connection());
+        globalState().sharedConnection = &f.database.connection();
+        globalState().sharedRecordset = &shared;
         shell::MainWindow w;
         w.findChild<QAction*>(action)->trigger();
-        QCOMPARE(f.human.openedTitles, QStringList{title});
+        QCOMPARE(f.human.openedClasses, QStringList{opened});
     }
 
     void aboutWindowShowsTheVersionAndTheInstallationTexts()

@@ -5,6 +5,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Human.h"
+#include "platform/ui/Placement.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,26 +25,6 @@ const QString kFields[] = {QStringLiteral("赔偿材料名称"), QStringLiteral(
                            QStringLiteral("默认单价"), QStringLiteral("单位")};
 constexpr int kPriceColumn = 3;
 
-template <typename Widget>
-Widget* place(Widget* w, const char* name, const QRect& at)
-{
-    w->setObjectName(QString::fromUtf8(name));
-    w->setGeometry(at);
-    return w;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRect& at)
-{
-    return place(new QLabel(caption, parent), name, at);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& at)
-{
-    auto* b = place(new QPushButton(caption, parent), name, at);
-    b->setAutoDefault(false);  // Return in an input box must not press a button
-    return b;
-}
-
 }  // namespace
 
 CompensationTypeWindow::CompensationTypeWindow(QWidget* parent) : QDialog(parent)
@@ -51,22 +32,22 @@ CompensationTypeWindow::CompensationTypeWindow(QWidget* parent) : QDialog(parent
     setWindowTitle(QStringLiteral("赔偿管理"));
     setFixedSize(631, 360);
 
-    高级表格1 = place(new ui::Grid(this), "高级表格1", {8, 8, 384, 312});
-    分组框1 = place(new QGroupBox(this), "分组框1", {400, 0, 224, 328});
-    标签1 = label(分组框1, "标签1", QStringLiteral("品名"), {24, 24, 64, 20});
-    组合框1 = place(new QComboBox(分组框1), "组合框1", {96, 24, 104, 22});
-    标签2 = label(分组框1, "标签2", QStringLiteral("赔偿类型"), {24, 72, 64, 24});
-    编辑框1 = place(new QLineEdit(分组框1), "编辑框1", {96, 72, 104, 24});
-    标签4 = label(分组框1, "标签4", QStringLiteral("默认单价"), {24, 112, 64, 24});
-    编辑框默认单价 = place(new ui::NumberEdit(ui::NumberEdit::Kind::Decimal, 分组框1),
-                           "编辑框默认单价", {96, 112, 104, 24});
-    标签3 = label(分组框1, "标签3", QStringLiteral("单位"), {24, 160, 64, 20});
-    组合框2 = place(new QComboBox(分组框1), "组合框2", {96, 160, 104, 22});
+    高级表格1 = ui::place(new ui::Grid(this), "高级表格1", {8, 8, 384, 312});
+    分组框1 = ui::place(new QGroupBox(this), "分组框1", {400, 0, 224, 328});
+    标签1 = ui::placeLabel(分组框1, "标签1", QStringLiteral("品名"), {24, 24, 64, 20});
+    组合框1 = ui::place(new QComboBox(分组框1), "组合框1", {96, 24, 104, 22});
+    标签2 = ui::placeLabel(分组框1, "标签2", QStringLiteral("赔偿类型"), {24, 72, 64, 24});
+    编辑框1 = ui::place(new QLineEdit(分组框1), "编辑框1", {96, 72, 104, 24});
+    标签4 = ui::placeLabel(分组框1, "标签4", QStringLiteral("默认单价"), {24, 112, 64, 24});
+    编辑框默认单价 = ui::place(new ui::NumberEdit(ui::NumberEdit::Kind::Decimal, 分组框1),
+                               "编辑框默认单价", {96, 112, 104, 24});
+    标签3 = ui::placeLabel(分组框1, "标签3", QStringLiteral("单位"), {24, 160, 64, 20});
+    组合框2 = ui::place(new QComboBox(分组框1), "组合框2", {96, 160, 104, 22});
     组合框2->addItems({QStringLiteral("块/元"), QStringLiteral("个/元"), QStringLiteral("根/元"),
                        QStringLiteral("套/元"), QStringLiteral("米/元")});
     组合框2->setCurrentIndex(-1);
-    保存1 = button(分组框1, "保存1", QStringLiteral("保存"), {16, 216, 80, 32});
-    按钮1 = button(分组框1, "按钮1", QStringLiteral("添加"), {104, 216, 96, 32});
+    保存1 = ui::placeButton(分组框1, "保存1", QStringLiteral("保存"), {16, 216, 80, 32});
+    按钮1 = ui::placeButton(分组框1, "按钮1", QStringLiteral("添加"), {104, 216, 96, 32});
 
     功能 = new ui::PopupMenu(QStringLiteral("功能"), this);
     功能->setObjectName(QStringLiteral("功能"));

@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Human.h"
+#include "platform/ui/Placement.h"
 #include "shell/GlobalState.h"
 
 #include <QEvent>
@@ -34,36 +35,9 @@ QString newId()
 
 QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRect& at)
 {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromUtf8(name));
-    l->setGeometry(at);
+    QLabel* l = ui::placeLabel(parent, name, caption, at);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name, const QRect& at)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromUtf8(name));
-    e->setGeometry(at);
-    return e;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& at)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setGeometry(at);
-    b->setAutoDefault(false);
-    return b;
-}
-
-ui::Grid* grid(QWidget* parent, const char* name, const QRect& at)
-{
-    auto* g = new ui::Grid(parent);
-    g->setObjectName(QString::fromUtf8(name));
-    g->setGeometry(at);
-    return g;
 }
 
 // A text field of the current record into a cell; a field that cannot be read leaves it empty.
@@ -106,19 +80,21 @@ ContractWindow::ContractWindow(QWidget* parent) : QDialog(parent)
     日期框1->setObjectName(QStringLiteral("日期框1"));
     日期框1->setGeometry(114, 22, 128, 24);
     标签2 = label(分组框1, "标签2", QStringLiteral("客户名称："), {256, 22, 78, 24});
-    编辑框1客户名称 = edit(分组框1, "编辑框1客户名称", {338, 22, 288, 24});
+    编辑框1客户名称 = ui::place(new QLineEdit(分组框1), "编辑框1客户名称", {338, 22, 288, 24});
     标签3 = label(分组框1, "标签3", QStringLiteral("合同号"), {650, 22, 68, 24});
-    编辑框合同ID = edit(分组框1, "编辑框合同ID", {722, 22, 136, 24});
+    编辑框合同ID = ui::place(new QLineEdit(分组框1), "编辑框合同ID", {722, 22, 136, 24});
     编辑框合同ID->setReadOnly(true);
     编辑框合同ID->installEventFilter(this);
 
-    高级表格1 = grid(分组框1, "高级表格1", {16, 64, 376, 328});
-    高级表格2 = grid(分组框1, "高级表格2", {400, 64, 464, 328});
+    高级表格1 = ui::place(new ui::Grid(分组框1), "高级表格1", {16, 64, 376, 328});
+    高级表格2 = ui::place(new ui::Grid(分组框1), "高级表格2", {400, 64, 464, 328});
 
-    按钮刷新品名 = button(分组框1, "按钮刷新品名", QStringLiteral("重置材料"), {16, 392, 80, 32});
-    增加合同按钮 = button(分组框1, "增加合同按钮", QStringLiteral("增加合同"), {399, 397, 144, 48});
-    修改合同并保存按钮1 = button(分组框1, "修改合同并保存按钮1", QStringLiteral("修改合同并保存"),
-                                 {544, 397, 144, 48});
+    按钮刷新品名 =
+        ui::placeButton(分组框1, "按钮刷新品名", QStringLiteral("重置材料"), {16, 392, 80, 32});
+    增加合同按钮 =
+        ui::placeButton(分组框1, "增加合同按钮", QStringLiteral("增加合同"), {399, 397, 144, 48});
+    修改合同并保存按钮1 = ui::placeButton(分组框1, "修改合同并保存按钮1",
+                                          QStringLiteral("修改合同并保存"), {544, 397, 144, 48});
 
     connect(增加合同按钮, &QPushButton::clicked, this, &ContractWindow::addContract);
     connect(修改合同并保存按钮1, &QPushButton::clicked, this, &ContractWindow::saveEditedContract);

@@ -7,6 +7,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Human.h"
+#include "platform/ui/Placement.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -44,30 +45,10 @@ const QStringList kInputUnits = {
     QStringLiteral("个"), QStringLiteral("平方"), QStringLiteral("块"),
     QStringLiteral("吨"), QStringLiteral("条"),   QStringLiteral("件")};
 
-template <typename Widget>
-Widget* place(Widget* w, const char* name, const QRect& at)
-{
-    w->setObjectName(QString::fromUtf8(name));
-    w->setGeometry(at);
-    return w;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRect& at)
-{
-    return place(new QLabel(caption, parent), name, at);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& at)
-{
-    auto* b = place(new QPushButton(caption, parent), name, at);
-    b->setAutoDefault(false);  // Return in an input box must not press a button
-    return b;
-}
-
 QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, bool typed,
                  const QRect& at)
 {
-    auto* c = place(new QComboBox(parent), name, at);
+    auto* c = ui::place(new QComboBox(parent), name, at);
     c->setEditable(typed);
     c->addItems(items);
     c->setCurrentIndex(-1);  // nothing chosen until the user chooses
@@ -101,34 +82,34 @@ MaterialWindow::MaterialWindow(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("增加材料"));
     setFixedSize(899, 580);
 
-    分组框1 = place(new QGroupBox(this), "分组框1", {8, 0, 880, 64});
-    透明标签1 = label(分组框1, "透明标签1", QStringLiteral("品名"), {8, 8, 56, 24});
-    编辑框品名 = place(new QLineEdit(分组框1), "编辑框品名", {65, 10, 76, 22});
-    透明标签3 = label(分组框1, "透明标签3", QStringLiteral("规格"), {146, 11, 48, 24});
-    编辑框规格 = place(new QLineEdit(分组框1), "编辑框规格", {200, 12, 72, 22});
-    透明标签5 = label(分组框1, "透明标签5", QStringLiteral("单位"), {280, 11, 41, 24});
+    分组框1 = ui::place(new QGroupBox(this), "分组框1", {8, 0, 880, 64});
+    透明标签1 = ui::placeLabel(分组框1, "透明标签1", QStringLiteral("品名"), {8, 8, 56, 24});
+    编辑框品名 = ui::place(new QLineEdit(分组框1), "编辑框品名", {65, 10, 76, 22});
+    透明标签3 = ui::placeLabel(分组框1, "透明标签3", QStringLiteral("规格"), {146, 11, 48, 24});
+    编辑框规格 = ui::place(new QLineEdit(分组框1), "编辑框规格", {200, 12, 72, 22});
+    透明标签5 = ui::placeLabel(分组框1, "透明标签5", QStringLiteral("单位"), {280, 11, 41, 24});
     组合框2单位 = combo(分组框1, "组合框2单位", kInputUnits, true, {330, 12, 72, 22});
-    透明标签8 = label(分组框1, "透明标签8", QStringLiteral("是否在用"), {404, 11, 60, 24});
+    透明标签8 = ui::placeLabel(分组框1, "透明标签8", QStringLiteral("是否在用"), {404, 11, 60, 24});
     组合框1是否在用 =
         combo(分组框1, "组合框1是否在用", {kInUse, kNotInUse}, false, {464, 12, 72, 22});
-    透明标签2 = label(分组框1, "透明标签2", QStringLiteral("默认租金"), {8, 35, 56, 24});
-    编辑框默认租金 = place(new ui::NumberEdit(ui::NumberEdit::Kind::Decimal, 分组框1),
-                           "编辑框默认租金", {65, 37, 76, 22});
-    透明标签4 = label(分组框1, "透明标签4", QStringLiteral("备注"), {149, 36, 40, 24});
-    编辑框备注 = place(new QLineEdit(分组框1), "编辑框备注", {200, 38, 72, 22});
-    透明标签6 = label(分组框1, "透明标签6", QStringLiteral("换算数量"), {273, 34, 55, 24});
-    编辑框数量 = place(new ui::NumberEdit(ui::NumberEdit::Kind::Decimal, 分组框1), "编辑框数量",
-                       {331, 37, 63, 22});
-    透明标签7 = label(分组框1, "透明标签7", QStringLiteral("计费单位"), {404, 35, 56, 24});
+    透明标签2 = ui::placeLabel(分组框1, "透明标签2", QStringLiteral("默认租金"), {8, 35, 56, 24});
+    编辑框默认租金 = ui::place(new ui::NumberEdit(ui::NumberEdit::Kind::Decimal, 分组框1),
+                               "编辑框默认租金", {65, 37, 76, 22});
+    透明标签4 = ui::placeLabel(分组框1, "透明标签4", QStringLiteral("备注"), {149, 36, 40, 24});
+    编辑框备注 = ui::place(new QLineEdit(分组框1), "编辑框备注", {200, 38, 72, 22});
+    透明标签6 = ui::placeLabel(分组框1, "透明标签6", QStringLiteral("换算数量"), {273, 34, 55, 24});
+    编辑框数量 = ui::place(new ui::NumberEdit(ui::NumberEdit::Kind::Decimal, 分组框1), "编辑框数量",
+                           {331, 37, 63, 22});
+    透明标签7 = ui::placeLabel(分组框1, "透明标签7", QStringLiteral("计费单位"), {404, 35, 56, 24});
     组合框2计费单位 =
         combo(分组框1, "组合框2计费单位", billingUnits(kInputUnits), true, {464, 37, 72, 22});
-    增加材料 = button(分组框1, "增加材料", QStringLiteral("增加材料"), {544, 16, 80, 40});
-    删除材料 = button(分组框1, "删除材料", QStringLiteral("删除材料"), {624, 16, 88, 40});
-    保存 = button(分组框1, "保存", QStringLiteral("保存"), {712, 16, 96, 40});
-    按钮1 = button(分组框1, "按钮1", QStringLiteral("全部设置0.008"), {808, 16, 64, 40});
+    增加材料 = ui::placeButton(分组框1, "增加材料", QStringLiteral("增加材料"), {544, 16, 80, 40});
+    删除材料 = ui::placeButton(分组框1, "删除材料", QStringLiteral("删除材料"), {624, 16, 88, 40});
+    保存 = ui::placeButton(分组框1, "保存", QStringLiteral("保存"), {712, 16, 96, 40});
+    按钮1 = ui::placeButton(分组框1, "按钮1", QStringLiteral("全部设置0.008"), {808, 16, 64, 40});
     按钮1->hide();
 
-    高级表格1 = place(new ui::Grid(this), "高级表格1", {8, 64, 880, 456});
+    高级表格1 = ui::place(new ui::Grid(this), "高级表格1", {8, 64, 880, 456});
 
     功能 = new ui::PopupMenu(QStringLiteral("功能"), this);
     功能->setObjectName(QStringLiteral("功能"));

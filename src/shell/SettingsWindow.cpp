@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/text/Gbk.h"
 #include "platform/ui/Human.h"
+#include "platform/ui/Placement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,37 +25,10 @@ namespace hc::shell {
 
 namespace {
 
-QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRect& at)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromUtf8(name));
-    l->setGeometry(at);
-    return l;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name, const QRect& at)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromUtf8(name));
-    e->setGeometry(at);
-    return e;
-}
-
+// The check boxes carry their own name as caption.
 QCheckBox* check(QWidget* parent, const char* name, const QRect& at)
 {
-    auto* c = new QCheckBox(QString::fromUtf8(name), parent);
-    c->setObjectName(QString::fromUtf8(name));
-    c->setGeometry(at);
-    return c;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& at)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setGeometry(at);
-    b->setAutoDefault(false);
-    return b;
+    return ui::place(new QCheckBox(QString::fromUtf8(name), parent), name, at);
 }
 
 const QString kYes = QStringLiteral("YES");
@@ -73,13 +47,13 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
 
     auto* basic = new QWidget;
     是否启用语音 = check(basic, "是否启用语音", {24, 20, 200, 24});
-    label(basic, "标签2", QStringLiteral("公司名称"), {24, 60, 70, 24});
-    编辑框公司名称 = edit(basic, "编辑框公司名称", {100, 60, 250, 24});
-    label(basic, "标签3", QStringLiteral("公司电话"), {24, 96, 70, 24});
-    编辑框公司电话 = edit(basic, "编辑框公司电话", {100, 96, 250, 24});
-    label(basic, "标签4", QStringLiteral("制表人"), {24, 132, 70, 24});
-    编辑框制表人 = edit(basic, "编辑框制表人", {100, 132, 250, 24});
-    标签1 = label(basic, "标签1", QStringLiteral("语音库"), {24, 168, 70, 24});
+    ui::placeLabel(basic, "标签2", QStringLiteral("公司名称"), {24, 60, 70, 24});
+    编辑框公司名称 = ui::place(new QLineEdit(basic), "编辑框公司名称", {100, 60, 250, 24});
+    ui::placeLabel(basic, "标签3", QStringLiteral("公司电话"), {24, 96, 70, 24});
+    编辑框公司电话 = ui::place(new QLineEdit(basic), "编辑框公司电话", {100, 96, 250, 24});
+    ui::placeLabel(basic, "标签4", QStringLiteral("制表人"), {24, 132, 70, 24});
+    编辑框制表人 = ui::place(new QLineEdit(basic), "编辑框制表人", {100, 132, 250, 24});
+    标签1 = ui::placeLabel(basic, "标签1", QStringLiteral("语音库"), {24, 168, 70, 24});
     组合框1 = new QComboBox(basic);
     组合框1->setObjectName(QStringLiteral("组合框1"));
     组合框1->setGeometry(100, 168, 250, 24);
@@ -88,37 +62,38 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
     选择夹1->addTab(basic, QStringLiteral("基本设置"));
 
     auto* user = new QWidget;
-    label(user, "标签5", QStringLiteral("用户名"), {24, 24, 70, 24});
-    编辑框用户名 = edit(user, "编辑框用户名", {100, 24, 250, 24});
-    label(user, "标签6", QStringLiteral("修改密码"), {24, 60, 70, 24});
-    编辑框密码 = edit(user, "编辑框密码", {100, 60, 250, 24});
+    ui::placeLabel(user, "标签5", QStringLiteral("用户名"), {24, 24, 70, 24});
+    编辑框用户名 = ui::place(new QLineEdit(user), "编辑框用户名", {100, 24, 250, 24});
+    ui::placeLabel(user, "标签6", QStringLiteral("修改密码"), {24, 60, 70, 24});
+    编辑框密码 = ui::place(new QLineEdit(user), "编辑框密码", {100, 60, 250, 24});
     编辑框密码->setEchoMode(QLineEdit::Password);
-    label(user, "标签8", QStringLiteral("确认密码"), {24, 96, 70, 24});
-    编辑框密码1 = edit(user, "编辑框密码1", {100, 96, 250, 24});
+    ui::placeLabel(user, "标签8", QStringLiteral("确认密码"), {24, 96, 70, 24});
+    编辑框密码1 = ui::place(new QLineEdit(user), "编辑框密码1", {100, 96, 250, 24});
     编辑框密码1->setEchoMode(QLineEdit::Password);
     是否启用密码登陆 = check(user, "是否启用密码登陆", {24, 140, 200, 24});
     选择夹1->addTab(user, QStringLiteral("用户和密码"));
 
     auto* backup = new QWidget;
-    label(backup, "标签7", QStringLiteral("备份路劲"), {24, 24, 70, 24});
-    编辑框备份路径 = edit(backup, "编辑框备份路径", {100, 24, 250, 24});
+    ui::placeLabel(backup, "标签7", QStringLiteral("备份路劲"), {24, 24, 70, 24});
+    编辑框备份路径 = ui::place(new QLineEdit(backup), "编辑框备份路径", {100, 24, 250, 24});
     是否启用自动备份 = check(backup, "是否启用自动备份", {24, 64, 200, 24});
-    按钮设置备份路径 = button(backup, "按钮设置备份路径", QStringLiteral("设置备份路径"),
-                              {24, 110, 150, 32});
-    按钮恢复备份数据 = button(backup, "按钮恢复备份数据", QStringLiteral("恢复备份数据"),
-                              {200, 110, 150, 32});
+    按钮设置备份路径 = ui::placeButton(backup, "按钮设置备份路径", QStringLiteral("设置备份路径"),
+                                       {24, 110, 150, 32});
+    按钮恢复备份数据 = ui::placeButton(backup, "按钮恢复备份数据", QStringLiteral("恢复备份数据"),
+                                       {200, 110, 150, 32});
     选择夹1->addTab(backup, QStringLiteral("备份设置"));
 
     auto* init = new QWidget;
-    按钮初始化 = button(init, "按钮初始化", QStringLiteral("软件初始化"), {24, 16, 150, 32});
+    按钮初始化 =
+        ui::placeButton(init, "按钮初始化", QStringLiteral("软件初始化"), {24, 16, 150, 32});
     编辑框1 = new QPlainTextEdit(init);
     编辑框1->setObjectName(QStringLiteral("编辑框1"));
     编辑框1->setGeometry(24, 60, 330, 240);
     编辑框1->setReadOnly(true);
     选择夹1->addTab(init, QStringLiteral("软件初始化"));
 
-    按钮1 = button(this, "按钮1", QStringLiteral("确定"), {200, 352, 80, 26});
-    按钮2 = button(this, "按钮2", QStringLiteral("取消"), {296, 352, 80, 26});
+    按钮1 = ui::placeButton(this, "按钮1", QStringLiteral("确定"), {200, 352, 80, 26});
+    按钮2 = ui::placeButton(this, "按钮2", QStringLiteral("取消"), {296, 352, 80, 26});
 
     connect(按钮1, &QPushButton::clicked, this, &SettingsWindow::saveSettings);
     connect(按钮2, &QPushButton::clicked, this, &SettingsWindow::cancelSettings);
@@ -171,10 +146,13 @@ void SettingsWindow::saveSettings()
     data::writeSetting(company, QStringLiteral("公司电话"), 编辑框公司电话->text());
     data::writeSetting(company, QStringLiteral("制表人"), 编辑框制表人->text());
     data::writeSetting(user, QStringLiteral("用户名"), 编辑框用户名->text());
-    data::writeSetting(settings, QStringLiteral("启用备份"), 是否启用自动备份->isChecked() ? kYes : kNo);
+    data::writeSetting(settings, QStringLiteral("启用备份"),
+                       是否启用自动备份->isChecked() ? kYes : kNo);
     data::writeSetting(settings, QStringLiteral("备份路径"), 编辑框备份路径->text());
-    data::writeSetting(settings, QStringLiteral("启用语音"), 是否启用语音->isChecked() ? kYes : kNo);
-    data::writeSetting(settings, QStringLiteral("启用密码"), 是否启用密码登陆->isChecked() ? kYes : kNo);
+    data::writeSetting(settings, QStringLiteral("启用语音"),
+                       是否启用语音->isChecked() ? kYes : kNo);
+    data::writeSetting(settings, QStringLiteral("启用密码"),
+                       是否启用密码登陆->isChecked() ? kYes : kNo);
 
     const QString password = 编辑框密码->text();
     const QString confirmation = 编辑框密码1->text();
@@ -184,14 +162,16 @@ void SettingsWindow::saveSettings()
         } else {
             // Only the hash is kept; the login compares the typed text with it.
             const QString hash = data::hashLoginPassword(password);
-            if (!hash.isEmpty())
-                data::writeSetting(user, QStringLiteral("密码"), hash);
+            if (!hash.isEmpty()) data::writeSetting(user, QStringLiteral("密码"), hash);
         }
     }
     close();
 }
 
-void SettingsWindow::cancelSettings() { close(); }
+void SettingsWindow::cancelSettings()
+{
+    close();
+}
 
 void SettingsWindow::chooseBackupFolder()
 {
@@ -208,10 +188,9 @@ void SettingsWindow::restoreBackup()
     if (ui::message(QStringLiteral("恢复数据会覆盖现有数据，请确认是否要恢复！"),
                     ui::Buttons::OkCancel, ui::Icon::Question) != ui::Answer::Ok)
         return;
-    const QString chosen = ui::human().chooseOpenFile(QString(), startFolder,
-                                                      QStringLiteral("选择备份文件（*.mdb）|*.mdb"));
-    if (chosen.isEmpty())
-        return;
+    const QString chosen = ui::human().chooseOpenFile(
+        QString(), startFolder, QStringLiteral("选择备份文件（*.mdb）|*.mdb"));
+    if (chosen.isEmpty()) return;
 
     const QString password = installationSettings().databasePassword;
     // The chosen file must be one of our databases before the current one is given up.
@@ -222,10 +201,8 @@ void SettingsWindow::restoreBackup()
     }
 
     GlobalState& g = globalState();
-    if (g.sharedRecordset)
-        g.sharedRecordset->close();
-    if (g.sharedConnection)
-        g.sharedConnection->close();
+    if (g.sharedRecordset) g.sharedRecordset->close();
+    if (g.sharedConnection) g.sharedConnection->close();
 
     if (data::replaceDatabaseFile(chosen, data::databasePath())) {
         ui::message(QStringLiteral("已恢复数据，请重启软件！"));
@@ -271,9 +248,8 @@ void SettingsWindow::initialiseDatabase()
     };
     db::Connection* connection = globalState().sharedConnection;
     for (const Step& s : steps) {
-        const bool ok = connection &&
-                        connection->execute(QStringLiteral("DELETE FROM \"") + s.table +
-                                            QStringLiteral("\""));
+        const bool ok = connection && connection->execute(QStringLiteral("DELETE FROM \"") +
+                                                          s.table + QStringLiteral("\""));
         appendLog(ok ? s.done : s.failed);
     }
     ui::message(QStringLiteral("初始化完成"));

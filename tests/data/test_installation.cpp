@@ -3,33 +3,22 @@
 #include "data/Schema.h"
 #include "platform/db/Connection.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include "support/TestFiles.h"
+
 #include <QtTest>
 
-#include <sys/stat.h>
 
 using hc::data::InstallationSettings;
 
+using hc::test::fileHash;
+using hc::test::fileMode;
+
 namespace {
-
-int fileMode(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
-}
-
-QByteArray fileHash(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 // Runs the database maker of the install step on a folder; its exit code.
 int makeDb(const QString& folder)

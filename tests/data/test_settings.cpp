@@ -6,18 +6,15 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include "support/TestFiles.h"
+
 #include <QtTest>
 
 using namespace hc::data;
 
-namespace {
+using hc::test::readBytes;
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
+namespace {
 
 }  // namespace
 

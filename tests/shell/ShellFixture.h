@@ -7,6 +7,7 @@
 #include "shell/StartUp.h"
 #include "support/ScriptedHuman.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <memory>
@@ -53,11 +54,5 @@ struct ShellFixture {
     TestDatabase database;
     ScriptedHuman human;
 };
-
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 }  // namespace hc::test

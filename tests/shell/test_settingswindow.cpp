@@ -110,7 +110,7 @@ private slots:
 
         QVERIFY(f.human.messages.isEmpty());
         QCOMPARE(globalState().companyName, QString());  // not reloaded by saving
-        const QByteArray raw = test::fileBytes(data::settingsPath());
+        const QByteArray raw = test::readBytes(data::settingsPath());
         QVERIFY(raw.contains(text::toGbk(QStringLiteral("公司名称=禾川建材租赁"), nullptr)));
         data::loadSettings();
         const GlobalState& g = globalState();
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(f.human.dialogs.first().startFolder, f.database.folder());
         QCOMPARE(f.human.dialogs.first().filter, QStringLiteral("选择备份文件（*.mdb）|*.mdb"));
         QCOMPARE(f.human.endCount, 1);
-        QCOMPARE(test::fileBytes(f.database.path()), test::fileBytes(backup));
+        QCOMPARE(test::readBytes(f.database.path()), test::readBytes(backup));
         db::Connection reopened;
         QVERIFY(reopened.open(f.database.path(), f.database.password()));
         QCOMPARE(rowCount(reopened, QStringLiteral("合同基本信息")), 1);
@@ -264,7 +264,7 @@ private slots:
         shared.attach(&c);
         globalState().sharedConnection = &c;
         globalState().sharedRecordset = &shared;
-        const QByteArray before = test::fileBytes(f.database.path());
+        const QByteArray before = test::readBytes(f.database.path());
 
         shell::SettingsWindow w;
         f.human.chooseNext(chosen);
@@ -273,7 +273,7 @@ private slots:
         QCOMPARE(f.human.messages.size(), 2);
         QVERIFY(f.human.messages.last().text.startsWith(QStringLiteral("恢复数据失败！")));
         QCOMPARE(f.human.endCount, 0);
-        QCOMPARE(test::fileBytes(f.database.path()), before);
+        QCOMPARE(test::readBytes(f.database.path()), before);
         QVERIFY(c.isOpen());
         QVERIFY(shared.open(QStringLiteral("合同基本信息"), db::Recordset::TableName));
     }
@@ -290,7 +290,7 @@ private slots:
         shared.attach(&c);
         globalState().sharedConnection = &c;
         globalState().sharedRecordset = &shared;
-        const QByteArray before = test::fileBytes(f.database.path());
+        const QByteArray before = test::readBytes(f.database.path());
         QVERIFY(QFileInfo(backup).size() > 16384);
 
         shell::SettingsWindow w;
@@ -302,7 +302,7 @@ private slots:
         }
         QCOMPARE(f.human.messageTexts().last(), QStringLiteral("恢复数据失败！"));
         QCOMPARE(f.human.endCount, 0);
-        QCOMPARE(test::fileBytes(f.database.path()), before);
+        QCOMPARE(test::readBytes(f.database.path()), before);
         QCOMPARE(QDir(f.database.folder()).entryList(QDir::Files | QDir::Hidden).size(), 3);
         QVERIFY(c.isOpen());
         QVERIFY(shared.open(QStringLiteral("合同基本信息"), db::Recordset::TableName));

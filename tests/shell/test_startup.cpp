@@ -212,7 +212,7 @@ private slots:
             QCOMPARE(sqlite3_exec(raw, "CREATE TABLE t(x);", nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_close(raw);
         }
-        const QByteArray before = test::fileBytes(path);
+        const QByteArray before = test::readBytes(path);
 
         f.writeSettingsFile(QStringLiteral("[设置]\r\n启用密码=NO\r\n"));
         f.pressLoginWhenShown();
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(f.human.endCount, 1);
         QVERIFY(globalState().sharedConnection == nullptr);
         QCOMPARE(QFile::exists(path), kind != QLatin1String("missing"));
-        QCOMPARE(test::fileBytes(path), before);
+        QCOMPARE(test::readBytes(path), before);
     }
 
     void backupOnExit_data()
@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(copies.size(), copied ? 1 : 0);
         if (copied) {
             const QString copy = folder + QLatin1Char('/') + copies.first();
-            QCOMPARE(test::fileBytes(copy), test::fileBytes(f.database.path()));
+            QCOMPARE(test::readBytes(copy), test::readBytes(f.database.path()));
             QCOMPARE(QFile::permissions(copy) & (QFile::ReadGroup | QFile::ReadOther),
                      QFile::Permissions());
         }
@@ -283,7 +283,7 @@ private slots:
         // An empty folder text stands for the program folder.
         const QString copy = data::backupOnExit(QStringLiteral("YES"), QString(), moment);
         QCOMPARE(copy, f.database.folder() + QLatin1Char('/') + data::backupFileName(moment));
-        QCOMPARE(test::fileBytes(copy), test::fileBytes(f.database.path()));
+        QCOMPARE(test::readBytes(copy), test::readBytes(f.database.path()));
         // A second exit within the same moment overwrites the first copy.
         QCOMPARE(data::backupOnExit(QStringLiteral("YES"), QString(), moment), copy);
     }

@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "support/TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -5,45 +6,22 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/stat.h>
 
 using hc::db::Connection;
 using hc::db::Recordset;
 using hc::db::Transaction;
 
+using hc::test::fileHash;
+using hc::test::fileMode;
+using hc::test::readBytes;
+using hc::test::writeBytes;
+
 namespace {
-
-QByteArray fileHash(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-int fileMode(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A single value of a query, as text.
 QString scalar(Connection& c, const QString& sql, const QVariantList& values = {})
@@ -115,21 +93,21 @@ private slots:
         QFile::remove(path);
         QDir(path).removeRecursively();
         QString password = kPassword;
-        const QByteArray goodBytes = readFile(good);
+        const QByteArray goodBytes = readBytes(good);
         if (kind == QLatin1String("empty")) {
-            QVERIFY(writeFile(path, {}));
+            writeBytes(path, {});
         } else if (kind == QLatin1String("random")) {
             QByteArray bytes(8192, Qt::Uninitialized);
             QRandomGenerator(7).generate(bytes.begin(), bytes.end());
-            QVERIFY(writeFile(path, bytes));
+            writeBytes(path, bytes);
         } else if (kind == QLatin1String("truncated")) {
             QVERIFY(goodBytes.size() > 8192);
-            QVERIFY(writeFile(path, goodBytes.left(goodBytes.size() / 2)));
+            writeBytes(path, goodBytes.left(goodBytes.size() / 2));
         } else if (kind == QLatin1String("damaged")) {
             QByteArray bytes = goodBytes;
             for (int i = 200; i < 260; ++i)
                 bytes[i] = char(bytes[i] ^ 0x5a);
-            QVERIFY(writeFile(path, bytes));
+            writeBytes(path, bytes);
         } else if (kind == QLatin1String("plain")) {
             sqlite3* db = nullptr;
             QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
@@ -137,7 +115,7 @@ private slots:
                                   nullptr, nullptr),
                      SQLITE_OK);
             sqlite3_close(db);
-            QVERIFY(readFile(path).startsWith("SQLite format 3"));
+            QVERIFY(readBytes(path).startsWith("SQLite format 3"));
         } else if (kind == QLatin1String("wrong key")) {
             QVERIFY(QFile::copy(good, path));
             password = QStringLiteral("another");
@@ -182,7 +160,7 @@ private slots:
         QVERIFY(c.commit());
         c.close();
         QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
-        QVERIFY(!readFile(path).contains("SQLite format 3"));
+        QVERIFY(!readBytes(path).contains("SQLite format 3"));
         QVERIFY(c.open(path, kPassword));
     }
 

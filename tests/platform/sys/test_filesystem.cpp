@@ -6,25 +6,16 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include "support/TestFiles.h"
+
 #include <QtTest>
 
 using namespace hc::sys;
 
+using hc::test::readBytes;
+using hc::test::writeBytes;
+
 namespace {
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
 
 // Owner, group and other bits; Qt's "user" bits repeat the owner's for the current user.
 QFileDevice::Permissions modeOf(const QString& path)

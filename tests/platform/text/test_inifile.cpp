@@ -4,9 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "support/TestFiles.h"
+
 #include <QtTest>
 
 using namespace hc::text;
+
+using hc::test::readBytes;
+using hc::test::writeBytes;
 
 namespace {
 
@@ -16,20 +21,6 @@ QByteArray gbk(const QString& text)
     const QByteArray bytes = toGbk(text, &ok);
     Q_ASSERT(ok);
     return bytes;
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "data/Files.h"
 #include "platform/text/IniFile.h"
-#include "shell/GlobalState.h"
+#include "state/GlobalState.h"
 
 namespace hc::data {
 

@@ -4,8 +4,8 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Human.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/GlobalState.h"
-#include "shell/WindowNames.h"
+#include "state/GlobalState.h"
+#include "state/WindowNames.h"
 
 #include <QPushButton>
 
@@ -16,8 +16,8 @@ namespace {
 const QString kTitle = QStringLiteral("选择合同");
 
 // The windows that work on the current contract, by the titles the main window leaves.
-const QStringList kTargetTitles = {shell::kTitleOrderEntry, shell::kTitleContract,
-                                   shell::kTitlePayments};
+const QStringList kTargetTitles = {state::kTitleOrderEntry, state::kTitleContract,
+                                   state::kTitlePayments};
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Human.h"
 #include "platform/ui/Placement.h"
-#include "shell/GlobalState.h"
+#include "state/GlobalState.h"
 
 #include <QEvent>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "shell/GlobalState.h"
+#include "state/GlobalState.h"
 
 #include <QtGlobal>
 

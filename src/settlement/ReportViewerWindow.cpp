@@ -6,7 +6,7 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Human.h"
-#include "shell/GlobalState.h"
+#include "state/GlobalState.h"
 
 #include <QDir>
 #include <QPushButton>

@@ -1,20 +1,19 @@
 #include "LoginWindow.h"
 
-#include "GlobalState.h"
 #include "Pictures.h"
 #include "StartUp.h"
 #include "data/Password.h"
 #include "data/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Human.h"
+#include "state/GlobalState.h"
 
 #include <QLineEdit>
 #include <QPainter>
 
 namespace hc::shell {
 
-LoginWindow::LoginWindow(QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+LoginWindow::LoginWindow(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
 {
     setFixedSize(640, 431);
     panel_ = loginPanelPicture();
@@ -38,7 +37,10 @@ LoginWindow::LoginWindow(QWidget* parent)
     initLoginWindow();
 }
 
-void LoginWindow::initLoginWindow() { 编辑框1->setText(globalState().userName); }
+void LoginWindow::initLoginWindow()
+{
+    编辑框1->setText(globalState().userName);
+}
 
 void LoginWindow::loginClicked()
 {
@@ -70,9 +72,15 @@ void LoginWindow::loginClicked()
     ++g.failedLoginCount;
 }
 
-void LoginWindow::loginCloseClicked() { endProgramAndClose(); }
+void LoginWindow::loginCloseClicked()
+{
+    endProgramAndClose();
+}
 
-void LoginWindow::reject() { endProgramAndClose(); }
+void LoginWindow::reject()
+{
+    endProgramAndClose();
+}
 
 void LoginWindow::succeed()
 {

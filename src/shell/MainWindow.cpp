@@ -1,14 +1,14 @@
 #include "MainWindow.h"
 
-#include "GlobalState.h"
 #include "Pictures.h"
 #include "StartUp.h"
 #include "UpdateCheck.h"
-#include "WindowNames.h"
-#include "platform/net/Http.h"
 #include "data/Backup.h"
+#include "platform/net/Http.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WindowRegistry.h"
+#include "state/GlobalState.h"
+#include "state/WindowNames.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -18,6 +18,8 @@
 #include <QPainter>
 
 namespace hc::shell {
+
+using namespace state;
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
@@ -83,14 +85,42 @@ void MainWindow::buildPictureButtons()
         void (MainWindow::*clicked)();
     };
     const Spec specs[] = {
-        {&图形按钮1, &透明标签1, "图形按钮1", "透明标签1", ButtonPicture::Contracts, {72, 48},
-         {56, 112, 88, 32}, QStringLiteral("合同管理"), &MainWindow::popUpContractMenu},
-        {&图形按钮2, &透明标签2, "图形按钮2", "透明标签2", ButtonPicture::Rental, {200, 48},
-         {176, 112, 120, 32}, QStringLiteral("出租与回收"), &MainWindow::openOrderEntryViaPicker},
-        {&图形按钮3, &透明标签3, "图形按钮3", "透明标签3", ButtonPicture::Payments, {336, 48},
-         {312, 112, 120, 32}, QStringLiteral("收付款管理"), &MainWindow::paymentsButtonClicked},
-        {&图形按钮5, &透明标签5, "图形按钮5", "透明标签5", ButtonPicture::Settlement, {456, 48},
-         {448, 112, 88, 32}, QStringLiteral("结算管理"), &MainWindow::settlementButtonClicked},
+        {&图形按钮1,
+         &透明标签1,
+         "图形按钮1",
+         "透明标签1",
+         ButtonPicture::Contracts,
+         {72, 48},
+         {56, 112, 88, 32},
+         QStringLiteral("合同管理"),
+         &MainWindow::popUpContractMenu},
+        {&图形按钮2,
+         &透明标签2,
+         "图形按钮2",
+         "透明标签2",
+         ButtonPicture::Rental,
+         {200, 48},
+         {176, 112, 120, 32},
+         QStringLiteral("出租与回收"),
+         &MainWindow::openOrderEntryViaPicker},
+        {&图形按钮3,
+         &透明标签3,
+         "图形按钮3",
+         "透明标签3",
+         ButtonPicture::Payments,
+         {336, 48},
+         {312, 112, 120, 32},
+         QStringLiteral("收付款管理"),
+         &MainWindow::paymentsButtonClicked},
+        {&图形按钮5,
+         &透明标签5,
+         "图形按钮5",
+         "透明标签5",
+         ButtonPicture::Settlement,
+         {456, 48},
+         {448, 112, 88, 32},
+         QStringLiteral("结算管理"),
+         &MainWindow::settlementButtonClicked},
     };
     QFont captionFont(QStringLiteral("微软雅黑"));
     captionFont.setPixelSize(15);
@@ -115,7 +145,10 @@ void MainWindow::buildPictureButtons()
     }
 }
 
-void MainWindow::openWindow(const QString& name) { ui::openRegisteredWindow(name); }
+void MainWindow::openWindow(const QString& name)
+{
+    ui::openRegisteredWindow(name);
+}
 
 void MainWindow::openPicker(const QString& target)
 {
@@ -135,43 +168,81 @@ void MainWindow::editContractViaPicker()
     openPicker(kTitleContract);
 }
 
-void MainWindow::rentalMenuChosen() { openOrderEntryViaPicker(); }
+void MainWindow::rentalMenuChosen()
+{
+    openOrderEntryViaPicker();
+}
 
-void MainWindow::openOrderEntryViaPicker() { openPicker(kTitleOrderEntry); }
+void MainWindow::openOrderEntryViaPicker()
+{
+    openPicker(kTitleOrderEntry);
+}
 
-void MainWindow::openPaymentsViaPicker() { openPicker(kTitlePayments); }
+void MainWindow::openPaymentsViaPicker()
+{
+    openPicker(kTitlePayments);
+}
 
-void MainWindow::paymentsButtonClicked() { openPaymentsViaPicker(); }
+void MainWindow::paymentsButtonClicked()
+{
+    openPaymentsViaPicker();
+}
 
-void MainWindow::openMaterialWindow() { openWindow(kMaterialWindow); }
+void MainWindow::openMaterialWindow()
+{
+    openWindow(kMaterialWindow);
+}
 
-void MainWindow::openCompensationTypeWindow() { openWindow(kCompensationTypeWindow); }
+void MainWindow::openCompensationTypeWindow()
+{
+    openWindow(kCompensationTypeWindow);
+}
 
-void MainWindow::openSettingsWindow() { openWindow(kSettingsWindow); }
+void MainWindow::openSettingsWindow()
+{
+    openWindow(kSettingsWindow);
+}
 
-void MainWindow::settlementMenuChosen() { openWindow(kSettlementWindow); }
+void MainWindow::settlementMenuChosen()
+{
+    openWindow(kSettlementWindow);
+}
 
-void MainWindow::settlementButtonClicked() { openWindow(kSettlementWindow); }
+void MainWindow::settlementButtonClicked()
+{
+    openWindow(kSettlementWindow);
+}
 
-void MainWindow::openAboutWindow() { openWindow(kAboutWindow); }
+void MainWindow::openAboutWindow()
+{
+    openWindow(kAboutWindow);
+}
 
-void MainWindow::openQuickEditWindow() { openWindow(kQuickEditWindow); }
+void MainWindow::openQuickEditWindow()
+{
+    openWindow(kQuickEditWindow);
+}
 
-void MainWindow::popUpContractMenu() { 合同管理菜单->popup(QCursor::pos()); }
+void MainWindow::popUpContractMenu()
+{
+    合同管理菜单->popup(QCursor::pos());
+}
 
 void MainWindow::openTutorialPage()
 {
     net::openWebPage(QUrl(installationSettings().siteAddress.trimmed()));
 }
 
-void MainWindow::checkForUpdate() { shell::checkForUpdate(installationSettings().siteAddress); }
+void MainWindow::checkForUpdate()
+{
+    shell::checkForUpdate(installationSettings().siteAddress);
+}
 
 void MainWindow::settlementLabelPressed() {}
 
 void MainWindow::backupOnExit()
 {
-    if (shutDown_)
-        return;
+    if (shutDown_) return;
     shutDown_ = true;
     记录集1.close();
     数据库连接1.close();

@@ -1,6 +1,5 @@
 #include "SettingsWindow.h"
 
-#include "GlobalState.h"
 #include "StartUp.h"
 #include "data/Backup.h"
 #include "data/Files.h"
@@ -12,6 +11,7 @@
 #include "platform/text/Gbk.h"
 #include "platform/ui/Human.h"
 #include "platform/ui/Placement.h"
+#include "state/GlobalState.h"
 
 #include <QCheckBox>
 #include <QComboBox>

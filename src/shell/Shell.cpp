@@ -1,10 +1,10 @@
 #include "Shell.h"
 
-#include "GlobalState.h"
 #include "MainWindow.h"
 #include "StartUp.h"
 #include "WindowCatalog.h"
 #include "platform/ui/Controls.h"
+#include "state/GlobalState.h"
 
 #include <QApplication>
 
@@ -20,8 +20,7 @@ int runProgram(int argc, char** argv)
 
     resetGlobalState();
     MainWindow window;  // hidden until start-up has finished
-    if (!startUp(window))
-        return 0;
+    if (!startUp(window)) return 0;
     window.show();
     QApplication::exec();
     return 0;

@@ -1,12 +1,12 @@
 #include "StartUp.h"
 
-#include "GlobalState.h"
 #include "LoginWindow.h"
 #include "MainWindow.h"
 #include "data/Files.h"
 #include "data/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Human.h"
+#include "state/GlobalState.h"
 
 #include <optional>
 
@@ -30,7 +30,10 @@ const data::InstallationSettings& installationSettings()
     return *cached;
 }
 
-void reloadInstallationSettings() { cachedInstallation().reset(); }
+void reloadInstallationSettings()
+{
+    cachedInstallation().reset();
+}
 
 bool startUp(MainWindow& window)
 {
@@ -43,8 +46,7 @@ bool startUp(MainWindow& window)
     {
         LoginWindow login;
         ui::openModal(login);
-        if (!login.loggedIn())
-            return false;  // the login window has ended the program
+        if (!login.loggedIn()) return false;  // the login window has ended the program
     }
 
     if (!window.数据库连接1.open(data::databasePath(), inst.databasePassword)) {

@@ -2,14 +2,16 @@
 
 #include "AboutWindow.h"
 #include "SettingsWindow.h"
-#include "WindowNames.h"
+#include "masterdata/CompensationTypeWindow.h"
 #include "masterdata/ContractPickerWindow.h"
 #include "masterdata/ContractWindow.h"
-#include "masterdata/CompensationTypeWindow.h"
 #include "masterdata/MaterialWindow.h"
 #include "platform/ui/WindowRegistry.h"
+#include "state/WindowNames.h"
 
 namespace hc::shell {
+
+using namespace state;
 
 void registerProgramWindows()
 {
@@ -23,7 +25,8 @@ void registerProgramWindows()
     // The chooser's targets, by the titles the main window leaves for it.
     ui::registerWindow(kTitleContract,
                        [] { return std::make_unique<masterdata::ContractWindow>(); });
-    ui::registerWindow(kMaterialWindow, [] { return std::make_unique<masterdata::MaterialWindow>(); });
+    ui::registerWindow(kMaterialWindow,
+                       [] { return std::make_unique<masterdata::MaterialWindow>(); });
     ui::registerWindow(kCompensationTypeWindow,
                        [] { return std::make_unique<masterdata::CompensationTypeWindow>(); });
 }

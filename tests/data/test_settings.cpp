@@ -2,7 +2,7 @@
 #include "data/Password.h"
 #include "data/Settings.h"
 #include "platform/text/Gbk.h"
-#include "shell/GlobalState.h"
+#include "state/GlobalState.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Grid.h"
-#include "shell/GlobalState.h"
+#include "state/GlobalState.h"
 #include "support/ScriptedHuman.h"
 #include "support/TestDatabase.h"
 

@@ -3,9 +3,9 @@
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/ReportViewer.h"
-#include "shell/GlobalState.h"
-#include "support/ScriptedHuman.h"
+#include "state/GlobalState.h"
 #include "support/Screenshot.h"
+#include "support/ScriptedHuman.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "data/Files.h"
 #include "platform/text/Gbk.h"
-#include "shell/GlobalState.h"
 #include "shell/LoginWindow.h"
 #include "shell/StartUp.h"
+#include "state/GlobalState.h"
 #include "support/ScriptedHuman.h"
 #include "support/TestDatabase.h"
 #include "support/TestFiles.h"
@@ -32,8 +32,7 @@ struct ShellFixture {
     void pressLoginWhenShown()
     {
         human.onModal = [](QDialog& d) {
-            if (auto* login = qobject_cast<shell::LoginWindow*>(&d))
-                login->loginClicked();
+            if (auto* login = qobject_cast<shell::LoginWindow*>(&d)) login->loginClicked();
             return d.result();
         };
     }

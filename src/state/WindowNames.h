@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace hc::shell {
+namespace hc::state {
 
 // Names under which the windows are registered (platform/ui/WindowRegistry.h). The contract
 // chooser opens its target by the target window's title.
@@ -19,4 +19,4 @@ inline const QString kSettlementWindow = QStringLiteral("SettlementWindow");
 inline const QString kAboutWindow = QStringLiteral("AboutWindow");
 inline const QString kQuickEditWindow = QStringLiteral("QuickEditWindow");
 
-}  // namespace hc::shell
+}  // namespace hc::state

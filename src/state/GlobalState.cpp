@@ -12,7 +12,10 @@ std::unique_ptr<GlobalState>& instance()
 }
 }  // namespace
 
-GlobalState& globalState() { return *instance(); }
+GlobalState& globalState()
+{
+    return *instance();
+}
 
 void resetGlobalState()
 {

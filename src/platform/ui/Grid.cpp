@@ -98,6 +98,29 @@ private:
     Grid* grid_;
 };
 
+// The title column: the grid keeps the row titles in a list beside the table and this header
+// paints them. A header item per row would make every append cost a search through all
+// items and a new layout of every row position, so a fill of N rows would grow as N².
+class TitleHeader final : public QHeaderView {
+public:
+    explicit TitleHeader(Grid* grid) : QHeaderView(Qt::Vertical, grid), grid_(grid)
+    {
+        // As the table's own vertical header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        option->text = grid_->titles_.value(logicalIndex);
+    }
+
+private:
+    Grid* grid_;
+};
+
 Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(this))
 {
     auto* layout = new QVBoxLayout(this);
@@ -115,6 +138,16 @@ Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(this))
     view_->horizontalHeader()->setMinimumSectionSize(1);
     // A click on the header row would select the column and give row 1 the cursor.
     view_->horizontalHeader()->setSectionsClickable(false);
+    view_->setVerticalHeader(new TitleHeader(this));
+    // The titles follow the rows however rows come and go; new rows have empty titles.
+    connect(view_->model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                titles_.insert(first, last - first + 1, QString());
+            });
+    connect(view_->model(), &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+                titles_.remove(first, last - first + 1);
+            });
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->verticalHeader()->setMinimumSectionSize(1);
     view_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -287,10 +320,7 @@ QString Grid::cellText(int row, int column) const
             column < columnCount() ? view_->horizontalHeaderItem(column - 1) : nullptr;
         return h ? h->text() : QString();
     }
-    if (column == 0) {
-        const QTableWidgetItem* h = row < rowCount() ? view_->verticalHeaderItem(row - 1) : nullptr;
-        return h ? h->text() : QString();
-    }
+    if (column == 0) return row < rowCount() ? titles_.value(row - 1) : QString();
     const QTableWidgetItem* it = item(row, column);
     if (!it) return {};
     const Column& col = columnSpec(column);
@@ -384,17 +414,19 @@ int Grid::rowCount() const
 
 void Grid::initRowItems(int tableRow)
 {
-    view_->setVerticalHeaderItem(tableRow, new QTableWidgetItem);
     for (int c = 0; c < view_->columnCount(); ++c) {
+        // Made whole before it joins the table, so that the table is told once.
         auto* it = new QTableWidgetItem;
-        view_->setItem(tableRow, c, it);
         refreshFlags(it, c + 1);
+        view_->setItem(tableRow, c, it);
     }
 }
 
 void Grid::setRowTitle(int row, const QString& title)
 {
-    if (row >= 1 && row < rowCount()) view_->verticalHeaderItem(row - 1)->setText(title);
+    if (row < 1 || row >= rowCount()) return;
+    titles_[row - 1] = title;
+    view_->verticalHeader()->viewport()->update();
 }
 
 void Grid::setRowCount(int count)
@@ -420,7 +452,7 @@ void Grid::insertRow(int row, const QString& title)
     row = qBound(1, row, rowCount());
     view_->insertRow(row - 1);
     initRowItems(row - 1);
-    setRowTitle(row, title);
+    titles_[row - 1] = title;
 }
 
 void Grid::deleteRow(int row)

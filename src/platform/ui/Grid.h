@@ -150,6 +150,7 @@ protected:
 private:
     friend class GridView;
     friend class GridDelegate;
+    friend class TitleHeader;
 
     struct Column {
         CellKind kind = CellKind::Text;
@@ -173,6 +174,7 @@ private:
     GridDelegate* delegate_ = nullptr;
     QAbstractButton* corner_ = nullptr;
     QList<Column> columns_;  // indexed by grid column; entry 0 (titles) unused
+    QStringList titles_;     // column 0 of rows 1 …, kept beside the table
     QString cornerText_;
     int titleWidth_ = -1;  // -1: the default column width
     int defaultColumnWidth_ = 60;

@@ -77,6 +77,15 @@ QPoint cellCenter(const Grid& g, int row, int column)
 }
 
 // Return in a cell editor commits its value once the event loop runs.
+// The title column's cell of a row as the grid paints it.
+QImage titleImage(Grid& g, int row)
+{
+    QHeaderView* h = g.view()->verticalHeader();
+    return h
+        ->grab(QRect(0, h->sectionViewportPosition(row - 1), h->width(), h->sectionSize(row - 1)))
+        .toImage();
+}
+
 void commit(QWidget* editor)
 {
     QTest::keyClick(editor, Qt::Key_Return);
@@ -138,7 +147,12 @@ private slots:
         QCOMPARE(g.cellText(2, 0), QStringLiteral("2"));
         // A row without a title shows none, not a row number of its own.
         g.appendRow();
-        QCOMPARE(g.view()->model()->headerData(2, Qt::Vertical).toString(), QString());
+        const QImage untitled = titleImage(g, 3);
+        g.setCellText(3, 0, QStringLiteral("3"));
+        QVERIFY(titleImage(g, 3) != untitled);
+        g.setCellText(3, 0, QString());
+        QCOMPARE(titleImage(g, 3), untitled);
+        QCOMPARE(g.cellText(3, 0), QString());
         g.setCellText(0, 2, QStringLiteral("客户名称"));
         QCOMPARE(g.cellText(0, 2), QStringLiteral("客户名称"));
 

@@ -9,8 +9,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDataStream>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -31,6 +33,9 @@ constexpr int kReadOnlyRole = Qt::UserRole + 1;
 // Fills of read-only cells, so that the user sees which cells take no input.
 const QColor kReadOnlyFill(0xEE, 0xEE, 0xEE);
 const QColor kAlternateFill(0xF0, 0xF5, 0xFB);
+
+// The clipboard format in which the grid keeps copied cells exactly as they are.
+const QString kCellsFormat = QStringLiteral("application/x-hechuan-grid-cells");
 
 }  // namespace
 
@@ -513,19 +518,51 @@ void Grid::copySelection()
 {
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
     if (!selectedBlock(&r1, &c1, &r2, &c2)) return;
+    // Other programs get tab-separated text, where a tab or line break inside a cell would
+    // split it and so becomes a blank; the grid itself pastes the cells' exact texts.
+    QList<QStringList> block;
     QStringList lines;
     for (int r = r1; r <= r2; ++r) {
+        QStringList exact;
         QStringList cells;
         for (int c = c1; c <= c2; ++c) {
-            QString t = cellText(r, c);
+            exact << cellText(r, c);
+            QString t = exact.last();
             t.replace(QLatin1Char('\t'), QLatin1Char(' '));
             t.replace(QLatin1Char('\n'), QLatin1Char(' '));
             t.remove(QLatin1Char('\r'));
             cells << t;
         }
+        block << exact;
         lines << cells.join(QLatin1Char('\t'));
     }
-    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    auto* mime = new QMimeData;
+    mime->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QByteArray exactCells;
+    QDataStream out(&exactCells, QIODevice::WriteOnly);
+    out << block;
+    mime->setData(kCellsFormat, exactCells);
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+QList<QStringList> Grid::clipboardBlock()
+{
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    if (!mime) return {};
+    QList<QStringList> block;
+    if (mime->hasFormat(kCellsFormat)) {
+        QDataStream in(mime->data(kCellsFormat));
+        in >> block;
+        if (in.status() == QDataStream::Ok) return block;
+        block.clear();
+    }
+    QString text = mime->text();
+    text.remove(QLatin1Char('\r'));
+    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    if (text.isEmpty()) return {};
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        block << line.split(QLatin1Char('\t'));
+    return block;
 }
 
 void Grid::cutSelection()
@@ -544,13 +581,9 @@ void Grid::paste()
     const int top = cursorRow();
     const int left = cursorColumn();
     if (top < 1 || left < 1) return;
-    QString text = QApplication::clipboard()->text();
-    text.remove(QLatin1Char('\r'));
-    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-    if (text.isEmpty()) return;
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QList<QStringList> lines = clipboardBlock();
     for (int i = 0; i < lines.size() && top + i < rowCount(); ++i) {
-        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        const QStringList& cells = lines[i];
         for (int j = 0; j < cells.size() && left + j < columnCount(); ++j)
             if (!isReadOnly(top + i, left + j)) setCellText(top + i, left + j, cells[j]);
     }
@@ -620,6 +653,9 @@ void Grid::setEditable(bool editable)
 {
     view_->finishEditing();
     editable_ = editable;
+    // Tab walks the cells of a grid that takes input; from a read-only grid it goes on to the
+    // window's next control.
+    view_->setTabKeyNavigation(editable);
     for (int r = 1; r < rowCount(); ++r)
         for (int c = 1; c < columnCount(); ++c) refreshFlags(item(r, c), c);
 }

@@ -613,7 +613,8 @@ private slots:
         odd[0] = QStringLiteral("钢\t管");
         odd[1] = QStringLiteral("6米\n长");
         odd[7] = QStringLiteral("第一行\r\n第二行\t ");
-        QVERIFY(f.addMaterials({material(QStringLiteral("A")), odd, material(QStringLiteral("C"))}));
+        QVERIFY(
+            f.addMaterials({material(QStringLiteral("A")), odd, material(QStringLiteral("C"))}));
         MaterialWindow w;
         w.高级表格1->setCursorCell(2, 1);
         if (up)
@@ -624,8 +625,10 @@ private slots:
         QTest::mouseClick(w.保存, Qt::LeftButton);
         QCOMPARE(f.human.messageTexts(), QStringList{QStringLiteral("保存成功")});
         const QList<QStringList> expected =
-            up ? QList<QStringList>{odd, material(QStringLiteral("A")), material(QStringLiteral("C"))}
-               : QList<QStringList>{material(QStringLiteral("A")), material(QStringLiteral("C")), odd};
+            up ? QList<QStringList>{odd, material(QStringLiteral("A")),
+                                    material(QStringLiteral("C"))}
+               : QList<QStringList>{material(QStringLiteral("A")), material(QStringLiteral("C")),
+                                    odd};
         QCOMPARE(f.materials(), expected);
     }
 

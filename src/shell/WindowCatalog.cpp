@@ -6,6 +6,7 @@
 #include "masterdata/ContractPickerWindow.h"
 #include "masterdata/ContractWindow.h"
 #include "masterdata/MaterialWindow.h"
+#include "orders/PaymentWindow.h"
 #include "platform/ui/WindowRegistry.h"
 #include "state/WindowNames.h"
 
@@ -29,6 +30,8 @@ void registerProgramWindows()
                        [] { return std::make_unique<masterdata::MaterialWindow>(); });
     ui::registerWindow(kCompensationTypeWindow,
                        [] { return std::make_unique<masterdata::CompensationTypeWindow>(); });
+    // Receipts and payments, a target of the chooser.
+    ui::registerWindow(kTitlePayments, [] { return std::make_unique<orders::PaymentWindow>(); });
 }
 
 }  // namespace hc::shell

@@ -165,7 +165,8 @@ private slots:
         QTest::newRow("合同管理, cursor moved") << "合同管理" << true << contractWindow;
         QTest::newRow("合同管理, chosen earlier") << "合同管理" << false << contractWindow;
         QTest::newRow("出租单录入 not built yet") << "出租单录入" << true << QStringList();
-        QTest::newRow("收付款管理 not built yet") << "收付款管理" << false << QStringList();
+        QTest::newRow("收付款管理, chosen earlier")
+            << "收付款管理" << false << QStringList{QStringLiteral("hc::orders::PaymentWindow")};
         QTest::newRow("a window name is no target") << "AboutWindow" << true << QStringList();
         QTest::newRow("empty") << "" << true << QStringList();
     }
@@ -202,7 +203,7 @@ private slots:
         QCOMPARE(
             f.human.openedClasses.replaceInStrings(QStringLiteral("hc::masterdata::"), QString()),
             opened);
-        if (!opened.isEmpty()) {
+        if (opened == QStringList{QStringLiteral("ContractWindow")}) {
             QVERIFY(editMode);
             QCOMPARE(shownId, moveCursor ? QStringLiteral("22") : QStringLiteral("11"));
             QCOMPARE(shownName, moveCursor ? QStringLiteral("乙公司") : QStringLiteral("甲公司"));

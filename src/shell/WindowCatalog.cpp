@@ -7,6 +7,7 @@
 #include "masterdata/ContractWindow.h"
 #include "masterdata/MaterialWindow.h"
 #include "orders/PaymentWindow.h"
+#include "orders/QuickEditWindow.h"
 #include "platform/ui/WindowRegistry.h"
 #include "state/WindowNames.h"
 
@@ -32,6 +33,8 @@ void registerProgramWindows()
                        [] { return std::make_unique<masterdata::CompensationTypeWindow>(); });
     // Receipts and payments, a target of the chooser.
     ui::registerWindow(kTitlePayments, [] { return std::make_unique<orders::PaymentWindow>(); });
+    ui::registerWindow(kQuickEditWindow,
+                       [] { return std::make_unique<orders::QuickEditWindow>(); });
 }
 
 }  // namespace hc::shell

@@ -7,6 +7,7 @@
 #include "masterdata/ContractWindow.h"
 #include "masterdata/MaterialWindow.h"
 #include "platform/ui/WindowRegistry.h"
+#include "settlement/SettlementWindow.h"
 #include "state/WindowNames.h"
 
 namespace hc::shell {
@@ -29,6 +30,8 @@ void registerProgramWindows()
                        [] { return std::make_unique<masterdata::MaterialWindow>(); });
     ui::registerWindow(kCompensationTypeWindow,
                        [] { return std::make_unique<masterdata::CompensationTypeWindow>(); });
+    ui::registerWindow(kSettlementWindow,
+                       [] { return std::make_unique<settlement::SettlementWindow>(); });
 }
 
 }  // namespace hc::shell

@@ -9,6 +9,7 @@
 #include "orders/PaymentWindow.h"
 #include "orders/QuickEditWindow.h"
 #include "platform/ui/WindowRegistry.h"
+#include "settlement/SettlementWindow.h"
 #include "state/WindowNames.h"
 
 namespace hc::shell {
@@ -35,6 +36,8 @@ void registerProgramWindows()
     ui::registerWindow(kTitlePayments, [] { return std::make_unique<orders::PaymentWindow>(); });
     ui::registerWindow(kQuickEditWindow,
                        [] { return std::make_unique<orders::QuickEditWindow>(); });
+    ui::registerWindow(kSettlementWindow,
+                       [] { return std::make_unique<settlement::SettlementWindow>(); });
 }
 
 }  // namespace hc::shell

@@ -14,8 +14,11 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 
 using namespace hc;
 
@@ -62,6 +65,99 @@ public:
 private:
     rlimit saved_{};
 };
+
+// Leaves the database as a copy of the program killed in the middle of a save leaves it: part
+// of a transaction already written into the file, and beside it the hot journal that undoes it.
+void leaveHotJournal(const QString& path, const QString& password)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    db::Connection c;
+    QVERIFY(c.open(path, password));
+    // A small page cache makes the transaction spill pages into the file before its commit.
+    QVERIFY(c.execute(QStringLiteral("PRAGMA cache_size=4")));
+    QVERIFY(c.begin());
+    for (int i = 0; i < 300; ++i)
+        QVERIFY(c.execute(
+            QStringLiteral("INSERT INTO 合同基本信息 (合同ID, 建筑单位名称) VALUES (?, ?)"),
+            {QStringLiteral("unsaved%1").arg(i), QString(200, QLatin1Char('x'))}));
+    const QByteArray file = test::readBytes(path);
+    const QByteArray hot = test::readBytes(journal);
+    QVERIFY(c.rollback());
+    c.close();
+    QVERIFY(file != test::readBytes(path));  // pages of the transaction are in the file
+    QVERIFY(hot.size() > 512);
+    test::writeBytes(path, file);
+    test::writeBytes(journal, hot);
+}
+
+// Another running copy of the program: a process of its own that holds a shared lock on the
+// lock file beside the database until it is let go.
+class OtherCopy {
+public:
+    explicit OtherCopy(const QString& databasePath)
+    {
+        int ready[2], release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+        const QByteArray lockPath = QFile::encodeName(data::databaseLockPath(databasePath));
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0600);
+            struct flock fl {};
+            fl.l_type = F_RDLCK;
+            fl.l_whence = SEEK_SET;
+            const char ok = (fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0) ? '1' : '0';
+            (void)!::write(ready[1], &ok, 1);
+            char done;
+            (void)!::read(release[0], &done, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char ok = '0';
+        locked_ = ::read(ready[0], &ok, 1) == 1 && ok == '1';
+        ::close(ready[0]);
+    }
+    ~OtherCopy()
+    {
+        if (release_ >= 0) ::close(release_);  // the read in the child returns
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    bool holdsTheLock() const { return locked_; }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool locked_ = false;
+};
+
+QString quickCheck(db::Connection& c)
+{
+    db::Recordset rs;
+    rs.attach(&c);
+    QString verdict;
+    if (!rs.open(QStringLiteral("PRAGMA quick_check"), db::Recordset::SqlText) ||
+        !rs.readText(rs.fieldNames().value(0), verdict))
+        return QStringLiteral("<failed>");
+    return verdict;
+}
+
+QStringList contractIds(db::Connection& c)
+{
+    db::Recordset rs;
+    rs.attach(&c);
+    QStringList ids;
+    if (!rs.open(QStringLiteral("合同基本信息"), db::Recordset::TableName))
+        return {QStringLiteral("<failed>")};
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+        QString id;
+        rs.readText(QStringLiteral("合同ID"), id);
+        ids << id;
+    }
+    return ids;
+}
 
 const QString kInitQuestion = QStringLiteral("初始化软件后将删除所有用户的数据，确认是否要初始化！");
 
@@ -303,10 +399,131 @@ private slots:
         QCOMPARE(f.human.messageTexts().last(), QStringLiteral("恢复数据失败！"));
         QCOMPARE(f.human.endCount, 0);
         QCOMPARE(test::readBytes(f.database.path()), before);
-        QCOMPARE(QDir(f.database.folder()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+        // No temporary copy stays behind; the lock file stays for the next restore.
+        QStringList expected{QFileInfo(backup).fileName(), data::kInstallationFileName,
+                             data::kDatabaseFileName,
+                             QFileInfo(data::databaseLockPath(f.database.path())).fileName()};
+        expected.sort();
+        QCOMPARE(QDir(f.database.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 expected);
         QVERIFY(c.isOpen());
         QVERIFY(shared.open(QStringLiteral("合同基本信息"), db::Recordset::TableName));
         QCOMPARE(shared.recordCount(), 1);
+    }
+
+    void restoreWithAHotJournalBesideTheDatabase_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("disk full during the copy") << true;
+        QTest::newRow("copy succeeds") << false;
+    }
+    void restoreWithAHotJournalBesideTheDatabase()
+    {
+        QFETCH(bool, diskFull);
+        test::ShellFixture f;
+        db::Connection& c = f.database.connection();
+        QVERIFY(
+            c.execute(QStringLiteral("INSERT INTO 合同基本信息 (合同ID) VALUES ('backed up')")));
+        c.close();
+        const QString backup = data::backupOnExit(QStringLiteral("YES"), f.database.folder());
+        QVERIFY(c.open(f.database.path(), f.database.password()));
+        QVERIFY(c.execute(QStringLiteral("INSERT INTO 合同基本信息 (合同ID) VALUES ('saved')")));
+        db::Recordset shared;
+        shared.attach(&c);
+        globalState().sharedConnection = &c;
+        globalState().sharedRecordset = &shared;
+        // Another copy of the program was killed during a save while this one ran.
+        leaveHotJournal(f.database.path(), f.database.password());
+        const QString journal = f.database.path() + QStringLiteral("-journal");
+        const QByteArray fileBefore = test::readBytes(f.database.path());
+        const QByteArray journalBefore = test::readBytes(journal);
+
+        shell::SettingsWindow w;
+        f.human.chooseNext(backup);
+        {
+            FileSizeLimit full(diskFull ? rlim_t(QFileInfo(backup).size() / 2) : RLIM_INFINITY);
+            QTest::mouseClick(w.按钮恢复备份数据, Qt::LeftButton);
+        }
+        QVERIFY(!QFileInfo::exists(data::restoreCopyPath(f.database.path())));
+        if (diskFull) {
+            QCOMPARE(f.human.messageTexts().last(), QStringLiteral("恢复数据失败！"));
+            QCOMPARE(f.human.endCount, 0);
+            // The file and the journal that makes it whole are as they were.
+            QCOMPARE(test::readBytes(f.database.path()), fileBefore);
+            QCOMPARE(test::readBytes(journal), journalBefore);
+            // The program goes on working, on the rolled-back file.
+            QVERIFY(c.isOpen());
+            QCOMPARE(quickCheck(c), QStringLiteral("ok"));
+            QCOMPARE(contractIds(c),
+                     (QStringList{QStringLiteral("backed up"), QStringLiteral("saved")}));
+            QVERIFY(shared.open(QStringLiteral("合同基本信息"), db::Recordset::TableName));
+            QVERIFY(!QFileInfo::exists(journal));
+        } else {
+            QCOMPARE(f.human.messageTexts().last(), QStringLiteral("已恢复数据，请重启软件！"));
+            QCOMPARE(f.human.endCount, 1);
+            // Nothing of the old journal was played into the restored file.
+            QVERIFY(!QFileInfo::exists(journal));
+            QCOMPARE(test::readBytes(f.database.path()), test::readBytes(backup));
+            db::Connection restored;
+            QVERIFY(restored.open(f.database.path(), f.database.password()));
+            QCOMPARE(quickCheck(restored), QStringLiteral("ok"));
+            QCOMPARE(contractIds(restored), QStringList{QStringLiteral("backed up")});
+        }
+    }
+
+    void restoreRefusesWhileAnotherCopyRuns()
+    {
+        test::ShellFixture f;
+        db::Connection& c = f.database.connection();
+        c.close();
+        const QString backup = data::backupOnExit(QStringLiteral("YES"), f.database.folder());
+        QVERIFY(c.open(f.database.path(), f.database.password()));
+        QVERIFY(c.execute(QStringLiteral("INSERT INTO 合同基本信息 (合同ID) VALUES ('kept')")));
+        db::Recordset shared;
+        shared.attach(&c);
+        globalState().sharedConnection = &c;
+        globalState().sharedRecordset = &shared;
+        const QByteArray before = test::readBytes(f.database.path());
+
+        OtherCopy other(f.database.path());
+        QVERIFY(other.holdsTheLock());
+        shell::SettingsWindow w;
+        f.human.chooseNext(backup);
+        QTest::mouseClick(w.按钮恢复备份数据, Qt::LeftButton);
+
+        QCOMPARE(f.human.messageTexts().last(),
+                 QStringLiteral("恢复数据失败！另一个正在运行的禾川租赁软件正在使用数据库，"
+                                "请先关闭它，再恢复备份数据。"));
+        QCOMPARE(f.human.endCount, 0);
+        QCOMPARE(test::readBytes(f.database.path()), before);
+        QVERIFY(!QFileInfo::exists(data::restoreCopyPath(f.database.path())));
+        QVERIFY(c.isOpen());
+        QCOMPARE(contractIds(c), QStringList{QStringLiteral("kept")});
+    }
+
+    void restoreRemovesTheCopiesOfAnInterruptedRestore()
+    {
+        test::ShellFixture f;
+        db::Connection& c = f.database.connection();
+        c.close();
+        const QString backup = data::backupOnExit(QStringLiteral("YES"), f.database.folder());
+        QVERIFY(c.open(f.database.path(), f.database.password()));
+        globalState().sharedConnection = &c;
+        // Killed just before the rename: this version's copy, and an earlier version's.
+        const QString folder = f.database.folder() + QLatin1Char('/');
+        const QString leftovers[] = {data::restoreCopyPath(f.database.path()),
+                                     folder + data::kDatabaseFileName + QStringLiteral(".Ab3dE9")};
+        const QString kept = folder + data::kDatabaseFileName + QStringLiteral(".notes");
+        for (const QString& path : leftovers) QVERIFY(QFile::copy(backup, path));
+        test::writeBytes(kept, "mine");
+
+        shell::SettingsWindow w;
+        f.human.chooseNext(backup);
+        QTest::mouseClick(w.按钮恢复备份数据, Qt::LeftButton);
+        QCOMPARE(f.human.messageTexts().last(), QStringLiteral("已恢复数据，请重启软件！"));
+        for (const QString& path : leftovers) QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        QVERIFY(QFileInfo::exists(kept));
+        QCOMPARE(test::readBytes(f.database.path()), test::readBytes(backup));
     }
 
     void restoreCancelled_data()

@@ -30,12 +30,10 @@ QString backupFileName(const QDateTime& moment)
 QString backupOnExit(const QString& autoBackupSetting, const QString& backupFolder,
                      const QDateTime& moment)
 {
-    if (!isSwitchOn(autoBackupSetting))
-        return {};
+    if (!isSwitchOn(autoBackupSetting)) return {};
     const QString folder = backupFolder.isEmpty() ? programFolder() : backupFolder;
     const QString target = folder + QLatin1Char('/') + backupFileName(moment);
-    if (!sys::copyFile(databasePath(), target))
-        return {};
+    if (!sys::copyFile(databasePath(), target)) return {};
     return target;
 }
 
@@ -53,8 +51,7 @@ QString checkBackupFile(const QString& path, const QString& password)
         !rs.readText(rs.fieldNames().value(0), verdict) || verdict != QLatin1String("ok"))
         return QStringLiteral("所选备份文件已损坏。");
     rs.close();
-    if (!holdsSchemaTables(connection))
-        return QStringLiteral("所选文件缺少本软件的数据表。");
+    if (!holdsSchemaTables(connection)) return QStringLiteral("所选文件缺少本软件的数据表。");
     return {};
 }
 
@@ -234,9 +231,11 @@ RestoreResult restoreDatabase(const QString& backupPath, const QString& database
     const QString journal = databasePath + QStringLiteral("-journal");
     if (QFileInfo::exists(journal)) {
         db::Connection current;
-        current.open(databasePath, password);
+        const bool rolledBack = current.open(databasePath, password);
         current.close();
-        if (QFileInfo::exists(journal) && !QFile::remove(journal)) {
+        // A journal that SQLite could not play back stays: it is the only way back to a whole
+        // current file, and the backup is not put in place over it.
+        if (QFileInfo::exists(journal) && (!rolledBack || !QFile::remove(journal))) {
             QFile::remove(copy);
             return finish(RestoreResult::Failed);
         }

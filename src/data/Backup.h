@@ -52,7 +52,8 @@ enum class RestoreResult {
 //    of the current file is rolled back into it by opening it once, a stale one removed;
 // 4. the copy is renamed over the database and the folder synced.
 // A failure in 1 or 2 leaves the database, its journal and the caller's connection untouched;
-// a failure after 3 leaves the current database whole (rolled back) but closed.
+// a failure after 3 leaves the current database closed, whole (rolled back) or, when its hot
+// journal could not be played back, with that journal still beside it.
 RestoreResult restoreDatabase(const QString& backupPath, const QString& databasePath,
                               const QString& password,
                               const std::function<void()>& releaseDatabase);

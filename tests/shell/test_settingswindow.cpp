@@ -28,8 +28,7 @@ int rowCount(db::Connection& c, const QString& table)
 {
     db::Recordset rs;
     rs.attach(&c);
-    if (!rs.open(table, db::Recordset::TableName))
-        return -1;
+    if (!rs.open(table, db::Recordset::TableName)) return -1;
     return rs.recordCount();
 }
 
@@ -45,8 +44,7 @@ void fillEveryTable(db::Connection& c)
         QStringLiteral("INSERT INTO 赔偿类 (合同ID, 出入库ID) VALUES ('1', 'DH1')"),
         QStringLiteral("INSERT INTO 收付款管理 (合同ID, 收付款金额) VALUES ('1', 100)"),
     };
-    for (const QString& s : statements)
-        QVERIFY2(c.execute(s), qPrintable(c.lastError()));
+    for (const QString& s : statements) QVERIFY2(c.execute(s), qPrintable(c.lastError()));
 }
 
 // Lowers the soft limit on file sizes for its lifetime, as a full disk would stop writes.
@@ -159,7 +157,39 @@ QStringList contractIds(db::Connection& c)
     return ids;
 }
 
-const QString kInitQuestion = QStringLiteral("初始化软件后将删除所有用户的数据，确认是否要初始化！");
+// Runs a helper that checks with QVERIFY and leaves the test when one of its checks failed.
+#define REQUIRE_PASSES(call)                    \
+    do {                                        \
+        call;                                   \
+        if (QTest::currentTestFailed()) return; \
+    } while (false)
+
+// The database with a backup of it beside, a row written since, and the program's shared
+// connection and recordset on it, as when the settings window is opened.
+struct RestoreScene {
+    test::ShellFixture f;
+    db::Connection& c = f.database.connection();
+    db::Recordset shared;
+    QString backup;
+
+    // backedUp (when not empty) is in the backup; since is written after it (when not empty).
+    void prepare(const QString& backedUp, const QString& since)
+    {
+        const QString insert = QStringLiteral("INSERT INTO 合同基本信息 (合同ID) VALUES (?)");
+        if (!backedUp.isEmpty()) QVERIFY(c.execute(insert, {backedUp}));
+        c.close();
+        backup = data::backupOnExit(QStringLiteral("YES"), f.database.folder());
+        QVERIFY(!backup.isEmpty());
+        QVERIFY(c.open(f.database.path(), f.database.password()));
+        if (!since.isEmpty()) QVERIFY(c.execute(insert, {since}));
+        shared.attach(&c);
+        globalState().sharedConnection = &c;
+        globalState().sharedRecordset = &shared;
+    }
+};
+
+const QString kInitQuestion =
+    QStringLiteral("初始化软件后将删除所有用户的数据，确认是否要初始化！");
 
 }  // namespace
 
@@ -184,7 +214,7 @@ private slots:
         QVERIFY(w.编辑框密码1->text().isEmpty());
         QVERIFY(!w.是否启用自动备份->isChecked());
         QVERIFY(w.是否启用语音->isChecked());
-        QVERIFY(!w.是否启用密码登陆->isChecked());  // only "YES" is on
+        QVERIFY(!w.是否启用密码登陆->isChecked());                        // only "YES" is on
         QCOMPARE(globalState().companyName, QStringLiteral("禾川建材"));  // reloaded on opening
         QCOMPARE(w.windowTitle(), QStringLiteral("设置"));
         QCOMPARE(w.size(), QSize(389, 380));
@@ -227,10 +257,14 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("mismatch");
         QTest::addColumn<QString>("loginWith");  // empty: the old password stays
-        QTest::newRow("equal") << "新密码" << "新密码" << false << "新密码";
-        QTest::newRow("different") << "abc" << "abd" << true << "";
-        QTest::newRow("only the first box") << "abc" << "" << false << "";
-        QTest::newRow("only the second box") << "" << "abc" << false << "";
+        QTest::newRow("equal") << "新密码"
+                               << "新密码" << false << "新密码";
+        QTest::newRow("different") << "abc"
+                                   << "abd" << true << "";
+        QTest::newRow("only the first box") << "abc"
+                                            << "" << false << "";
+        QTest::newRow("only the second box") << ""
+                                             << "abc" << false << "";
     }
     void password()
     {
@@ -248,8 +282,9 @@ private slots:
         w.编辑框密码1->setText(second);
         QTest::mouseClick(w.按钮1, Qt::LeftButton);
 
-        QCOMPARE(f.human.messageTexts().contains(QStringLiteral("两次输入的密码不一样，请重新输入。")),
-                 mismatch);
+        QCOMPARE(
+            f.human.messageTexts().contains(QStringLiteral("两次输入的密码不一样，请重新输入。")),
+            mismatch);
         QVERIFY(!w.isVisible());  // closed in every case
         data::loadSettings();
         QCOMPARE(globalState().companyName, QStringLiteral("公司"));  // the rest is saved
@@ -295,25 +330,16 @@ private slots:
         QTest::mouseClick(w.按钮设置备份路径, Qt::LeftButton);  // cancelled
         QCOMPARE(w.编辑框备份路径->text(), QString());
         QTest::mouseClick(w.按钮1, Qt::LeftButton);
-        QCOMPARE(text::readIniValue(data::settingsPath(), QStringLiteral("设置"), QStringLiteral("备份路径"),
-                                    QStringLiteral("missing")),
+        QCOMPARE(text::readIniValue(data::settingsPath(), QStringLiteral("设置"),
+                                    QStringLiteral("备份路径"), QStringLiteral("missing")),
                  QString());
     }
 
     void restoreFromABackupMadeOnExit()
     {
-        test::ShellFixture f;
-        db::Connection& c = f.database.connection();
-        QVERIFY(c.execute(QStringLiteral("INSERT INTO 合同基本信息 (合同ID) VALUES ('before')")));
-        c.close();
-        const QString backup = data::backupOnExit(QStringLiteral("YES"), f.database.folder());
-        QVERIFY(!backup.isEmpty());
-        QVERIFY(c.open(f.database.path(), f.database.password()));
-        QVERIFY(c.execute(QStringLiteral("INSERT INTO 合同基本信息 (合同ID) VALUES ('after')")));
-        db::Recordset shared;
-        shared.attach(&c);
-        globalState().sharedConnection = &c;
-        globalState().sharedRecordset = &shared;
+        RestoreScene scene;
+        REQUIRE_PASSES(scene.prepare(QStringLiteral("before"), QStringLiteral("after")));
+        auto& [f, c, shared, backup] = scene;
 
         shell::SettingsWindow w;
         w.编辑框备份路径->setText(f.database.folder());
@@ -376,16 +402,9 @@ private slots:
 
     void restoreThatFailsKeepsWorkingOnTheOldFile()
     {
-        test::ShellFixture f;
-        db::Connection& c = f.database.connection();
-        c.close();
-        const QString backup = data::backupOnExit(QStringLiteral("YES"), f.database.folder());
-        QVERIFY(c.open(f.database.path(), f.database.password()));
-        QVERIFY(c.execute(QStringLiteral("INSERT INTO 合同基本信息 (合同ID) VALUES ('kept')")));
-        db::Recordset shared;
-        shared.attach(&c);
-        globalState().sharedConnection = &c;
-        globalState().sharedRecordset = &shared;
+        RestoreScene scene;
+        REQUIRE_PASSES(scene.prepare(QString(), QStringLiteral("kept")));
+        auto& [f, c, shared, backup] = scene;
         const QByteArray before = test::readBytes(f.database.path());
         QVERIFY(QFileInfo(backup).size() > 16384);
 
@@ -420,18 +439,9 @@ private slots:
     void restoreWithAHotJournalBesideTheDatabase()
     {
         QFETCH(bool, diskFull);
-        test::ShellFixture f;
-        db::Connection& c = f.database.connection();
-        QVERIFY(
-            c.execute(QStringLiteral("INSERT INTO 合同基本信息 (合同ID) VALUES ('backed up')")));
-        c.close();
-        const QString backup = data::backupOnExit(QStringLiteral("YES"), f.database.folder());
-        QVERIFY(c.open(f.database.path(), f.database.password()));
-        QVERIFY(c.execute(QStringLiteral("INSERT INTO 合同基本信息 (合同ID) VALUES ('saved')")));
-        db::Recordset shared;
-        shared.attach(&c);
-        globalState().sharedConnection = &c;
-        globalState().sharedRecordset = &shared;
+        RestoreScene scene;
+        REQUIRE_PASSES(scene.prepare(QStringLiteral("backed up"), QStringLiteral("saved")));
+        auto& [f, c, shared, backup] = scene;
         // Another copy of the program was killed during a save while this one ran.
         leaveHotJournal(f.database.path(), f.database.password());
         const QString journal = f.database.path() + QStringLiteral("-journal");
@@ -473,16 +483,9 @@ private slots:
 
     void restoreRefusesWhileAnotherCopyRuns()
     {
-        test::ShellFixture f;
-        db::Connection& c = f.database.connection();
-        c.close();
-        const QString backup = data::backupOnExit(QStringLiteral("YES"), f.database.folder());
-        QVERIFY(c.open(f.database.path(), f.database.password()));
-        QVERIFY(c.execute(QStringLiteral("INSERT INTO 合同基本信息 (合同ID) VALUES ('kept')")));
-        db::Recordset shared;
-        shared.attach(&c);
-        globalState().sharedConnection = &c;
-        globalState().sharedRecordset = &shared;
+        RestoreScene scene;
+        REQUIRE_PASSES(scene.prepare(QString(), QStringLiteral("kept")));
+        auto& [f, c, shared, backup] = scene;
         const QByteArray before = test::readBytes(f.database.path());
 
         OtherCopy other(f.database.path());
@@ -503,12 +506,9 @@ private slots:
 
     void restoreRemovesTheCopiesOfAnInterruptedRestore()
     {
-        test::ShellFixture f;
-        db::Connection& c = f.database.connection();
-        c.close();
-        const QString backup = data::backupOnExit(QStringLiteral("YES"), f.database.folder());
-        QVERIFY(c.open(f.database.path(), f.database.password()));
-        globalState().sharedConnection = &c;
+        RestoreScene scene;
+        REQUIRE_PASSES(scene.prepare(QString(), QString()));
+        auto& [f, c, shared, backup] = scene;
         // Killed just before the rename: this version's copy, and an earlier version's.
         const QString folder = f.database.folder() + QLatin1Char('/');
         const QString leftovers[] = {data::restoreCopyPath(f.database.path()),
@@ -538,8 +538,7 @@ private slots:
         test::ShellFixture f;
         globalState().sharedConnection = &f.database.connection();
         shell::SettingsWindow w;
-        if (atQuestion)
-            f.human.answerNext(ui::Answer::Cancel);
+        if (atQuestion) f.human.answerNext(ui::Answer::Cancel);
         QTest::mouseClick(w.按钮恢复备份数据, Qt::LeftButton);
         QCOMPARE(f.human.dialogs.size(), atQuestion ? 0 : 1);
         QCOMPARE(f.human.messages.size(), 1);
@@ -558,14 +557,17 @@ private slots:
         QTest::mouseClick(w.按钮初始化, Qt::LeftButton);
 
         QCOMPARE(f.human.messageTexts(),
-                 (QStringList{kInitQuestion, kInitQuestion, kInitQuestion, QStringLiteral("初始化完成"),
-                              kInitQuestion, kInitQuestion, kInitQuestion, QStringLiteral("初始化完成")}));
+                 (QStringList{kInitQuestion, kInitQuestion, kInitQuestion,
+                              QStringLiteral("初始化完成"), kInitQuestion, kInitQuestion,
+                              kInitQuestion, QStringLiteral("初始化完成")}));
         QCOMPARE(f.human.messages.first().title, QStringLiteral("警告"));
         QCOMPARE(f.human.messages.first().icon, ui::Icon::Exclamation);
         const QString oneLog = QStringLiteral(
-            "正在初始化 ！ 请稍后……\r\n已删除租金与赔偿信息\r\n已删除收付款信息\r\n已删除出入库信息\r\n"
+            "正在初始化 ！ "
+            "请稍后……\r\n已删除租金与赔偿信息\r\n已删除收付款信息\r\n已删除出入库信息\r\n"
             "已删除赔偿类信息\r\n已删除出入库管理信息\r\n已删合同基本信息\r\n");
-        QCOMPARE(w.编辑框1->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n"))
+        QCOMPARE(w.编辑框1->toPlainText()
+                     .replace(QStringLiteral("\n"), QStringLiteral("\r\n"))
                      .replace(QStringLiteral("\r\r\n"), QStringLiteral("\r\n")),
                  oneLog + oneLog);
         for (const QString& t : {QStringLiteral("租金与赔偿信息"), QStringLiteral("收付款管理"),
@@ -607,8 +609,7 @@ private slots:
         db::Connection& c = f.database.connection();
         fillEveryTable(c);
         globalState().sharedConnection = &c;
-        for (int i = 0; i < okBeforeCancel; ++i)
-            f.human.answerNext(ui::Answer::Ok);
+        for (int i = 0; i < okBeforeCancel; ++i) f.human.answerNext(ui::Answer::Ok);
         f.human.answerNext(ui::Answer::Cancel);
         shell::SettingsWindow w;
         QTest::mouseClick(w.按钮初始化, Qt::LeftButton);

@@ -16,11 +16,18 @@ ClipPlayer& ClipPlayer::instance()
     return player;
 }
 
-ClipPlayer::ClipPlayer() = default;
+ClipPlayer::ClipPlayer()
+{
+    // The audio sink must go while the application object and Qt's audio backend still
+    // exist; the player itself lives until the process ends, after both.
+    qAddPostRoutine([] { instance().stop(); });
+}
 
 ClipPlayer::~ClipPlayer()
 {
-    stop();
+    // After the application object (and with it the audio backend) has gone, the sink is
+    // left to the end of the process rather than torn down against a backend that is gone.
+    if (QCoreApplication::instance()) stop();
 }
 
 bool ClipPlayer::hasAudioOutput() const
@@ -55,9 +62,6 @@ void ClipPlayer::play(int clip, const QByteArray& wav)
             samples_.setData(wav.mid(kPlainWavHeaderSize));
             samples_.open(QIODevice::ReadOnly);
             sink_ = new QAudioSink(device, format);
-            // The sink must go before the application object does.
-            connect(qApp, &QCoreApplication::aboutToQuit, this, &ClipPlayer::stop,
-                    Qt::UniqueConnection);
             // The sink pulls the samples from memory on its own; play() does not wait.
             sink_->start(&samples_);
         }

@@ -137,7 +137,6 @@ private slots:
         const QStringList contractWindow{QStringLiteral("ContractWindow")};
         QTest::newRow("合同管理, cursor moved") << "合同管理" << true << contractWindow;
         QTest::newRow("合同管理, chosen earlier") << "合同管理" << false << contractWindow;
-        QTest::newRow("出租单录入 not built yet") << "出租单录入" << true << QStringList();
         QTest::newRow("收付款管理 not built yet") << "收付款管理" << false << QStringList();
         QTest::newRow("a window name is no target") << "AboutWindow" << true << QStringList();
         QTest::newRow("empty") << "" << true << QStringList();

@@ -61,6 +61,10 @@ OrderEntryWindow::OrderEntryWindow(QWidget* parent) : QDialog(parent)
     编辑框1单号 = ui::place(new QLineEdit(分组框1), "编辑框1单号", {473, 41, 144, 24});
     编辑框1单号->setReadOnly(true);
     编辑框1单号->setEnabled(false);
+    // A whole order number fits the box's width two points below the window's font.
+    QFont numberFont = 编辑框1单号->font();
+    numberFont.setPointSizeF(numberFont.pointSizeF() - 2);
+    编辑框1单号->setFont(numberFont);
     出库单 =
         ui::place(new QRadioButton(QStringLiteral("出库单"), 分组框1), "出库单", {641, 25, 71, 39});
     出库单->setChecked(true);

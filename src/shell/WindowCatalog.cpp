@@ -7,7 +7,10 @@
 #include "masterdata/ContractWindow.h"
 #include "masterdata/MaterialWindow.h"
 #include "orders/OrderEntryWindow.h"
+#include "orders/PaymentWindow.h"
+#include "orders/QuickEditWindow.h"
 #include "platform/ui/WindowRegistry.h"
+#include "settlement/SettlementWindow.h"
 #include "state/WindowNames.h"
 
 namespace hc::shell {
@@ -32,6 +35,12 @@ void registerProgramWindows()
                        [] { return std::make_unique<masterdata::MaterialWindow>(); });
     ui::registerWindow(kCompensationTypeWindow,
                        [] { return std::make_unique<masterdata::CompensationTypeWindow>(); });
+    // Receipts and payments, a target of the chooser.
+    ui::registerWindow(kTitlePayments, [] { return std::make_unique<orders::PaymentWindow>(); });
+    ui::registerWindow(kQuickEditWindow,
+                       [] { return std::make_unique<orders::QuickEditWindow>(); });
+    ui::registerWindow(kSettlementWindow,
+                       [] { return std::make_unique<settlement::SettlementWindow>(); });
 }
 
 }  // namespace hc::shell

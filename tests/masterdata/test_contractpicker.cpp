@@ -94,12 +94,20 @@ private slots:
         QCOMPARE(globalState().currentContractId, QStringLiteral("33"));
         QCOMPARE(w.windowTitle(), QStringLiteral("选择合同甲公司"));
 
-        // The header row takes no cursor and leaves the current contract as it is.
+        // The header row takes no cursor and leaves the current contract as it is: neither a
+        // click on it nor Up from the first row puts the cursor there.
         QHeaderView* header = w.高级表格1->view()->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
-        w.高级表格1->setCursorCell(0, 1);
         QCOMPARE(globalState().currentContractId, QStringLiteral("33"));
+        QCOMPARE(w.高级表格1->cursorRow(), 3);
+        clickCell(w.高级表格1, 1, 1);
+        QCOMPARE(globalState().currentContractId, QStringLiteral("11"));
+        QTest::keyClick(w.高级表格1->view(), Qt::Key_Up);
+        QCOMPARE(w.高级表格1->cursorRow(), 1);
+        QCOMPARE(globalState().currentContractId, QStringLiteral("11"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("选择合同甲公司"));
+        clickCell(w.高级表格1, 3, 2);
 
         // Closed with the close box: the contract stays current, nothing opens.
         w.close();
@@ -107,6 +115,25 @@ private slots:
         QCOMPARE(globalState().currentCustomerName, QStringLiteral("甲公司"));
         QVERIFY(f.human.openedTitles.isEmpty());
         QVERIFY(f.human.messages.isEmpty());
+    }
+
+    // Tab from the grid goes to 确定; it never walks onto the next contract.
+    void tabLeavesTheGridForTheButton()
+    {
+        test::ContractFixture f;
+        f.addContract(QStringLiteral("11"), QStringLiteral("甲公司"));
+        f.addContract(QStringLiteral("22"), QStringLiteral("乙公司"));
+        ContractPickerWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.高级表格1->setFocus();
+        clickCell(w.高级表格1, 1, 2);  // the last column
+        QCOMPARE(globalState().currentContractId, QStringLiteral("11"));
+        QTest::keyClick(w.高级表格1->view(), Qt::Key_Tab);
+        QVERIFY(w.选择合同->hasFocus());
+        QCOMPARE(w.高级表格1->cursorRow(), 1);
+        QCOMPARE(globalState().currentContractId, QStringLiteral("11"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("选择合同甲公司"));
     }
 
     void confirmWithNoContractChosen()
@@ -137,7 +164,10 @@ private slots:
         const QStringList contractWindow{QStringLiteral("ContractWindow")};
         QTest::newRow("合同管理, cursor moved") << "合同管理" << true << contractWindow;
         QTest::newRow("合同管理, chosen earlier") << "合同管理" << false << contractWindow;
-        QTest::newRow("收付款管理 not built yet") << "收付款管理" << false << QStringList();
+        QTest::newRow("出租单录入, cursor moved")
+            << "出租单录入" << true << QStringList{QStringLiteral("hc::orders::OrderEntryWindow")};
+        QTest::newRow("收付款管理, chosen earlier")
+            << "收付款管理" << false << QStringList{QStringLiteral("hc::orders::PaymentWindow")};
         QTest::newRow("a window name is no target") << "AboutWindow" << true << QStringList();
         QTest::newRow("empty") << "" << true << QStringList();
     }
@@ -174,7 +204,7 @@ private slots:
         QCOMPARE(
             f.human.openedClasses.replaceInStrings(QStringLiteral("hc::masterdata::"), QString()),
             opened);
-        if (!opened.isEmpty()) {
+        if (opened == QStringList{QStringLiteral("ContractWindow")}) {
             QVERIFY(editMode);
             QCOMPARE(shownId, moveCursor ? QStringLiteral("22") : QStringLiteral("11"));
             QCOMPARE(shownName, moveCursor ? QStringLiteral("乙公司") : QStringLiteral("甲公司"));

@@ -598,6 +598,40 @@ private slots:
         QCOMPARE(f.materials(), materials(QStringLiteral("ABCDE")));
     }
 
+    // A tab or a line break inside a cell survives 向上移 / 向下移 and 保存.
+    void movesKeepEveryCellExactly_data()
+    {
+        QTest::addColumn<bool>("up");
+        QTest::newRow("向上移") << true;
+        QTest::newRow("向下移") << false;
+    }
+    void movesKeepEveryCellExactly()
+    {
+        QFETCH(bool, up);
+        test::CatalogueFixture f;
+        QStringList odd = material(QStringLiteral("B"));
+        odd[0] = QStringLiteral("钢\t管");
+        odd[1] = QStringLiteral("6米\n长");
+        odd[7] = QStringLiteral("第一行\r\n第二行\t ");
+        QVERIFY(
+            f.addMaterials({material(QStringLiteral("A")), odd, material(QStringLiteral("C"))}));
+        MaterialWindow w;
+        w.高级表格1->setCursorCell(2, 1);
+        if (up)
+            w.moveMaterialRowUp();
+        else
+            w.moveMaterialRowDown();
+        QCOMPARE(gridRow(*w.高级表格1, up ? 1 : 3), odd);
+        QTest::mouseClick(w.保存, Qt::LeftButton);
+        QCOMPARE(f.human.messageTexts(), QStringList{QStringLiteral("保存成功")});
+        const QList<QStringList> expected =
+            up ? QList<QStringList>{odd, material(QStringLiteral("A")),
+                                    material(QStringLiteral("C"))}
+               : QList<QStringList>{material(QStringLiteral("A")), material(QStringLiteral("C")),
+                                    odd};
+        QCOMPARE(f.materials(), expected);
+    }
+
     void aMoveLeavesTheMovedRowOnTheClipboard()
     {
         test::CatalogueFixture f;

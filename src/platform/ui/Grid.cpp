@@ -9,8 +9,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDataStream>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -32,6 +34,9 @@ constexpr int kReadOnlyRole = Qt::UserRole + 1;
 // Fills of read-only cells, so that the user sees which cells take no input.
 const QColor kReadOnlyFill(0xEE, 0xEE, 0xEE);
 const QColor kAlternateFill(0xF0, 0xF5, 0xFB);
+
+// The clipboard format in which the grid keeps copied cells exactly as they are.
+const QString kCellsFormat = QStringLiteral("application/x-hechuan-grid-cells");
 
 }  // namespace
 
@@ -99,6 +104,29 @@ private:
     Grid* grid_;
 };
 
+// The title column: the grid keeps the row titles in a list beside the table and this header
+// paints them. A header item per row would make every append cost a search through all
+// items and a new layout of every row position, so a fill of N rows would grow as N².
+class TitleHeader final : public QHeaderView {
+public:
+    explicit TitleHeader(Grid* grid) : QHeaderView(Qt::Vertical, grid), grid_(grid)
+    {
+        // As the table's own vertical header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        option->text = grid_->titles_.value(logicalIndex);
+    }
+
+private:
+    Grid* grid_;
+};
+
 Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(this))
 {
     auto* layout = new QVBoxLayout(this);
@@ -116,6 +144,16 @@ Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(this))
     view_->horizontalHeader()->setMinimumSectionSize(1);
     // A click on the header row would select the column and give row 1 the cursor.
     view_->horizontalHeader()->setSectionsClickable(false);
+    view_->setVerticalHeader(new TitleHeader(this));
+    // The titles follow the rows however rows come and go; new rows have empty titles.
+    connect(view_->model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                titles_.insert(first, last - first + 1, QString());
+            });
+    connect(view_->model(), &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+                titles_.remove(first, last - first + 1);
+            });
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->verticalHeader()->setMinimumSectionSize(1);
     view_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -288,10 +326,7 @@ QString Grid::cellText(int row, int column) const
             column < columnCount() ? view_->horizontalHeaderItem(column - 1) : nullptr;
         return h ? h->text() : QString();
     }
-    if (column == 0) {
-        const QTableWidgetItem* h = row < rowCount() ? view_->verticalHeaderItem(row - 1) : nullptr;
-        return h ? h->text() : QString();
-    }
+    if (column == 0) return row < rowCount() ? titles_.value(row - 1) : QString();
     const QTableWidgetItem* it = item(row, column);
     if (!it) return {};
     const Column& col = columnSpec(column);
@@ -385,17 +420,19 @@ int Grid::rowCount() const
 
 void Grid::initRowItems(int tableRow)
 {
-    view_->setVerticalHeaderItem(tableRow, new QTableWidgetItem);
     for (int c = 0; c < view_->columnCount(); ++c) {
+        // Made whole before it joins the table, so that the table is told once.
         auto* it = new QTableWidgetItem;
-        view_->setItem(tableRow, c, it);
         refreshFlags(it, c + 1);
+        view_->setItem(tableRow, c, it);
     }
 }
 
 void Grid::setRowTitle(int row, const QString& title)
 {
-    if (row >= 1 && row < rowCount()) view_->verticalHeaderItem(row - 1)->setText(title);
+    if (row < 1 || row >= rowCount()) return;
+    titles_[row - 1] = title;
+    view_->verticalHeader()->viewport()->update();
 }
 
 void Grid::setRowCount(int count)
@@ -421,7 +458,7 @@ void Grid::insertRow(int row, const QString& title)
     row = qBound(1, row, rowCount());
     view_->insertRow(row - 1);
     initRowItems(row - 1);
-    setRowTitle(row, title);
+    titles_[row - 1] = title;
 }
 
 void Grid::deleteRow(int row)
@@ -482,19 +519,51 @@ void Grid::copySelection()
 {
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
     if (!selectedBlock(&r1, &c1, &r2, &c2)) return;
+    // Other programs get tab-separated text, where a tab or line break inside a cell would
+    // split it and so becomes a blank; the grid itself pastes the cells' exact texts.
+    QList<QStringList> block;
     QStringList lines;
     for (int r = r1; r <= r2; ++r) {
+        QStringList exact;
         QStringList cells;
         for (int c = c1; c <= c2; ++c) {
-            QString t = cellText(r, c);
+            exact << cellText(r, c);
+            QString t = exact.last();
             t.replace(QLatin1Char('\t'), QLatin1Char(' '));
             t.replace(QLatin1Char('\n'), QLatin1Char(' '));
             t.remove(QLatin1Char('\r'));
             cells << t;
         }
+        block << exact;
         lines << cells.join(QLatin1Char('\t'));
     }
-    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    auto* mime = new QMimeData;
+    mime->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QByteArray exactCells;
+    QDataStream out(&exactCells, QIODevice::WriteOnly);
+    out << block;
+    mime->setData(kCellsFormat, exactCells);
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+QList<QStringList> Grid::clipboardBlock()
+{
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    if (!mime) return {};
+    QList<QStringList> block;
+    if (mime->hasFormat(kCellsFormat)) {
+        QDataStream in(mime->data(kCellsFormat));
+        in >> block;
+        if (in.status() == QDataStream::Ok) return block;
+        block.clear();
+    }
+    QString text = mime->text();
+    text.remove(QLatin1Char('\r'));
+    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    if (text.isEmpty()) return {};
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        block << line.split(QLatin1Char('\t'));
+    return block;
 }
 
 void Grid::cutSelection()
@@ -534,13 +603,9 @@ void Grid::paste()
     const int top = cursorRow();
     const int left = cursorColumn();
     if (top < 1 || left < 1) return;
-    QString text = QApplication::clipboard()->text();
-    text.remove(QLatin1Char('\r'));
-    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-    if (text.isEmpty()) return;
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QList<QStringList> lines = clipboardBlock();
     for (int i = 0; i < lines.size() && top + i < rowCount(); ++i) {
-        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        const QStringList& cells = lines[i];
         for (int j = 0; j < cells.size() && left + j < columnCount(); ++j) {
             QString cell = cells[j];
             if (!isReadOnly(top + i, left + j) && pastable(left + j, &cell))
@@ -613,6 +678,9 @@ void Grid::setEditable(bool editable)
 {
     view_->finishEditing();
     editable_ = editable;
+    // Tab walks the cells of a grid that takes input; from a read-only grid it goes on to the
+    // window's next control.
+    view_->setTabKeyNavigation(editable);
     for (int r = 1; r < rowCount(); ++r)
         for (int c = 1; c < columnCount(); ++c) refreshFlags(item(r, c), c);
 }

@@ -102,7 +102,8 @@ public:
     void setCursorCell(int row, int column);
     void selectRange(int row1, int column1, int row2, int column2);  // replaces the selection
     // Copies the selected block (or the cursor's cell) to the system clipboard as tab-separated
-    // text; cut then empties the copied cells that are not read-only.
+    // text, and with every cell's exact text for the grid's own paste; cut then empties the
+    // copied cells that are not read-only.
     void copySelection();
     void cutSelection();
     // Pastes the clipboard's block with its top left cell at the cursor; cells that fall past
@@ -116,7 +117,8 @@ public:
     void clearRange(int row1, int column1, int row2, int column2);  // texts and checks
     void setRangeReadOnly(int row1, int column1, int row2, int column2, bool readOnly = true);
     bool isReadOnly(int row, int column) const;
-    // The user may edit no cell at all while the grid is not editable.
+    // The user may edit no cell at all while the grid is not editable; Tab then leaves the
+    // grid for the next control instead of walking its cells.
     void setEditable(bool editable);
     bool isEditable() const;
     // The look a window applies after each fill: alternating row shading and grid lines over
@@ -151,6 +153,7 @@ protected:
 private:
     friend class GridView;
     friend class GridDelegate;
+    friend class TitleHeader;
 
     struct Column {
         CellKind kind = CellKind::Text;
@@ -167,6 +170,7 @@ private:
     bool clipRange(int* row1, int* column1, int* row2, int* column2) const;
     bool selectedBlock(int* row1, int* column1, int* row2, int* column2) const;
     bool pastable(int column, QString* text) const;  // may put the text in the cell's form
+    static QList<QStringList> clipboardBlock();  // the block a paste writes, row by row
     void reportTyped(const QKeyEvent& key);
     void watchEditor(QWidget* editor);
     void updateTitleWidth();
@@ -175,6 +179,7 @@ private:
     GridDelegate* delegate_ = nullptr;
     QAbstractButton* corner_ = nullptr;
     QList<Column> columns_;  // indexed by grid column; entry 0 (titles) unused
+    QStringList titles_;     // column 0 of rows 1 …, kept beside the table
     QString cornerText_;
     int titleWidth_ = -1;  // -1: the default column width
     int defaultColumnWidth_ = 60;

@@ -6,8 +6,10 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using hc::ui::CellKind;
@@ -76,6 +78,15 @@ QPoint cellCenter(const Grid& g, int row, int column)
     return v->visualRect(v->model()->index(row - 1, column - 1)).center();
 }
 
+// The title column's cell of a row as the grid paints it.
+QImage titleImage(Grid& g, int row)
+{
+    QHeaderView* h = g.view()->verticalHeader();
+    return h
+        ->grab(QRect(0, h->sectionViewportPosition(row - 1), h->width(), h->sectionSize(row - 1)))
+        .toImage();
+}
+
 // Return in a cell editor commits its value once the event loop runs.
 void commit(QWidget* editor)
 {
@@ -138,7 +149,12 @@ private slots:
         QCOMPARE(g.cellText(2, 0), QStringLiteral("2"));
         // A row without a title shows none, not a row number of its own.
         g.appendRow();
-        QCOMPARE(g.view()->model()->headerData(2, Qt::Vertical).toString(), QString());
+        const QImage untitled = titleImage(g, 3);
+        g.setCellText(3, 0, QStringLiteral("3"));
+        QVERIFY(titleImage(g, 3) != untitled);
+        g.setCellText(3, 0, QString());
+        QCOMPARE(titleImage(g, 3), untitled);
+        QCOMPARE(g.cellText(3, 0), QString());
         g.setCellText(0, 2, QStringLiteral("客户名称"));
         QCOMPARE(g.cellText(0, 2), QStringLiteral("客户名称"));
 
@@ -449,6 +465,66 @@ private slots:
         g.setCursorCell(5, 1);
         g.paste();
         QCOMPARE(rowCells(g, 5), fourth);
+    }
+
+    void cellsTravelThroughTheClipboardExactly()
+    {
+        Grid& g = shown(3);
+        g.setCellText(1, 1, QStringLiteral("甲\t乙"));
+        g.setCellText(1, 2, QStringLiteral("第一行\n第二行"));
+        g.setCellText(1, 8, QStringLiteral("x\r\ny "));
+        const QStringList first = rowCells(g, 1);
+        g.selectRange(1, 1, 1, 8);
+        g.copySelection();
+        // Other programs get one line of eight cells.
+        const QString plain = QApplication::clipboard()->text();
+        QCOMPARE(plain.count(QLatin1Char('\t')), 7);
+        QVERIFY(plain.startsWith(QStringLiteral("甲 乙\t第一行 第二行\t")));
+        g.setCursorCell(3, 1);
+        g.paste();
+        QCOMPARE(rowCells(g, 3), first);
+
+        // Text that another program put there is split at its tabs and line ends.
+        QApplication::clipboard()->setText(QStringLiteral("p\tq\nr"));
+        g.setCursorCell(2, 1);
+        g.paste();
+        QCOMPARE(g.cellText(2, 1), QStringLiteral("p"));
+        QCOMPARE(g.cellText(2, 2), QStringLiteral("q"));
+        QCOMPARE(g.cellText(3, 1), QStringLiteral("r"));
+    }
+
+    // Tab walks the cells of a grid that takes input and leaves one that does not.
+    void tabInEditableAndReadOnlyGrids_data()
+    {
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("editable") << true;
+        QTest::newRow("read-only") << false;
+    }
+    void tabInEditableAndReadOnlyGrids()
+    {
+        QFETCH(bool, editable);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* g = new Grid(&window);
+        setUpMaterials(*g, 2);
+        g->setEditable(editable);
+        auto* next = new QPushButton(QStringLiteral("确定"), &window);
+        layout->addWidget(g);
+        layout->addWidget(next);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        g->view()->setFocus();
+        g->setCursorCell(1, 8);
+        QTest::keyClick(g->view(), Qt::Key_Tab);
+        if (editable) {
+            QCOMPARE(g->cursorRow(), 2);
+            QCOMPARE(g->cursorColumn(), 1);
+            QVERIFY(g->view()->hasFocus());
+        } else {
+            QCOMPARE(g->cursorRow(), 1);
+            QCOMPARE(g->cursorColumn(), 8);
+            QVERIFY(next->hasFocus());
+        }
     }
 
     void pastePastTheEdgesIsClipped()

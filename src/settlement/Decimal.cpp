@@ -1,0 +1,195 @@
+#include "Decimal.h"
+
+#include "platform/text/NumberText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+namespace hc::settlement {
+
+namespace {
+
+constexpr int kMaxScale = 18;
+constexpr int kMaxIntegerDigits = 20;  // with 18 places, 38 digits: below 2^127
+
+__int128 powerOfTen(int n)
+{
+    __int128 p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+__int128 magnitude(__int128 v)
+{
+    return v < 0 ? -v : v;
+}
+
+// Divides by 10^n, the remainder rounded half away from zero.
+__int128 divideRounded(__int128 units, int n)
+{
+    const __int128 p = powerOfTen(n);
+    __int128 q = units / p;
+    const __int128 r = units % p;
+    if (magnitude(r) * 2 >= p) q += units < 0 ? -1 : 1;
+    return q;
+}
+
+std::string digitsOf(__int128 v)  // v >= 0
+{
+    std::string s;
+    do {
+        s.insert(s.begin(), char('0' + int(v % 10)));
+        v /= 10;
+    } while (v > 0);
+    return s;
+}
+
+}  // namespace
+
+Decimal Decimal::approximate(double value)
+{
+    Decimal d;
+    d.exact_ = false;
+    d.approx_ = value;
+    return d;
+}
+
+Decimal Decimal::fromInteger(long long value)
+{
+    Decimal d;
+    d.units_ = value;
+    return d;
+}
+
+Decimal Decimal::fromDouble(double value)
+{
+    if (!std::isfinite(value)) return approximate(value);
+    if (value == 0.0) return {};
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (res.ec != std::errc()) return approximate(value);
+    const char* p = buf;
+    const char* const end = res.ptr;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    __int128 units = 0;
+    int integerDigits = 0;
+    for (; p < end && *p != '.'; ++p) {
+        if (units != 0 || *p != '0') ++integerDigits;
+        if (integerDigits > kMaxIntegerDigits) return approximate(value);
+        units = units * 10 + (*p - '0');
+    }
+    int scale = 0;
+    if (p < end && *p == '.') {
+        for (++p; p < end; ++p) {
+            if (scale == kMaxScale) {
+                if (*p >= '5') units += 1;  // half away from zero, on the magnitude
+                break;
+            }
+            units = units * 10 + (*p - '0');
+            ++scale;
+        }
+    }
+    Decimal d;
+    d.units_ = negative ? -units : units;
+    d.scale_ = scale;
+    return d;
+}
+
+bool Decimal::alignWith(const Decimal& other, __int128* mine, __int128* theirs, int* scale) const
+{
+    *scale = std::max(scale_, other.scale_);
+    return !__builtin_mul_overflow(units_, powerOfTen(*scale - scale_), mine) &&
+           !__builtin_mul_overflow(other.units_, powerOfTen(*scale - other.scale_), theirs);
+}
+
+Decimal Decimal::operator+(const Decimal& other) const
+{
+    __int128 a, b;
+    Decimal d;
+    if (!exact_ || !other.exact_ || !alignWith(other, &a, &b, &d.scale_) ||
+        __builtin_add_overflow(a, b, &d.units_))
+        return approximate(toDouble() + other.toDouble());
+    return d;
+}
+
+Decimal Decimal::operator-(const Decimal& other) const
+{
+    return *this + (-other);
+}
+
+Decimal Decimal::operator-() const
+{
+    if (!exact_) return approximate(-approx_);
+    Decimal d = *this;
+    d.units_ = -units_;
+    return d;
+}
+
+Decimal Decimal::operator*(const Decimal& other) const
+{
+    Decimal d;
+    if (!exact_ || !other.exact_ || __builtin_mul_overflow(units_, other.units_, &d.units_))
+        return approximate(toDouble() * other.toDouble());
+    d.scale_ = scale_ + other.scale_;
+    if (d.scale_ > kMaxScale) {
+        d.units_ = divideRounded(d.units_, d.scale_ - kMaxScale);
+        d.scale_ = kMaxScale;
+    }
+    return d;
+}
+
+Decimal Decimal::rounded(int places) const
+{
+    if (!exact_ || places >= scale_) return *this;
+    Decimal d;
+    d.units_ = divideRounded(units_, scale_ - places);
+    d.scale_ = places;
+    return d;
+}
+
+double Decimal::toDouble() const
+{
+    if (!exact_) return approx_;
+    // Both operands exact in a double: the quotient is the nearest double to the decimal.
+    if (magnitude(units_) < (__int128(1) << 53) && scale_ <= 22)
+        return double(static_cast<long long>(units_)) / std::pow(10.0, scale_);
+    return std::strtod(text().toLatin1().constData(), nullptr);
+}
+
+QString Decimal::text() const
+{
+    if (!exact_) return text::numberText(approx_);
+    if (units_ == 0) return QStringLiteral("0");
+    std::string digits = digitsOf(magnitude(units_));
+    if (scale_ > 0) {
+        if (int(digits.size()) <= scale_)
+            digits.insert(0, std::size_t(scale_ - int(digits.size()) + 1), '0');
+        digits.insert(digits.size() - std::size_t(scale_), 1, '.');
+        while (digits.back() == '0') digits.pop_back();
+        if (digits.back() == '.') digits.pop_back();
+    }
+    if (units_ < 0) digits.insert(0, 1, '-');
+    return QString::fromLatin1(digits.data(), qsizetype(digits.size()));
+}
+
+bool Decimal::isZero() const
+{
+    return exact_ ? units_ == 0 : approx_ == 0.0;
+}
+
+bool Decimal::isNegative() const
+{
+    return exact_ ? units_ < 0 : approx_ < 0.0;
+}
+
+double roundedHalfAway(double value, int places)
+{
+    return Decimal::fromDouble(value).rounded(places).toDouble();
+}
+
+}  // namespace hc::settlement

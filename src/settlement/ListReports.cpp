@@ -17,8 +17,7 @@ QString sideGroups(const QString& name, const QString& direction, const QString&
                "sum(出入库.数量) AS 件数, sum(出入库.数量*出入库.换算数量) AS 数量 FROM 出入库 "
                "WHERE ") +
            contract + QStringLiteral("出入库.出入库='") + direction +
-           QStringLiteral(
-               "' GROUP BY 出入库.品名, 出入库.规格, 出入库.出入库, 出入库.单位)");
+           QStringLiteral("' GROUP BY 出入库.品名, 出入库.规格, 出入库.出入库, 出入库.单位)");
 }
 
 // A full outer join of the rented-out (a) and the returned (b) groups on 品名 and 规格, written
@@ -33,8 +32,10 @@ QString executionQueryText(const QString& contract)
         "COALESCE(b.数量, 0) AS 数量2, COALESCE(a.件数, 0) - COALESCE(b.件数, 0) AS 件数3, "
         "COALESCE(a.数量, 0) - COALESCE(b.数量, 0) AS 数量3, b.单位 AS 单位b ");
     const QString on = QStringLiteral(" ON a.品名 = b.品名 AND a.规格 = b.规格");
-    return QStringLiteral("WITH ") + sideGroups(QStringLiteral("a"), QStringLiteral("出库"), contract) +
-           QStringLiteral(", ") + sideGroups(QStringLiteral("b"), QStringLiteral("入库"), contract) +
+    return QStringLiteral("WITH ") +
+           sideGroups(QStringLiteral("a"), QStringLiteral("出库"), contract) +
+           QStringLiteral(", ") +
+           sideGroups(QStringLiteral("b"), QStringLiteral("入库"), contract) +
            QStringLiteral(
                " SELECT 品名1, 规格1, 单位1, 件数1, 数量1, 件数2, 数量2, 件数3, 数量3 FROM (") +
            columns + QStringLiteral("FROM a LEFT JOIN b") + on + QStringLiteral(" UNION ALL ") +

@@ -298,22 +298,24 @@ void TestListReports::checks_data()
     const QString dates = u"终止结算日期必须在开始结算日期之后。"_s;
     const QString customer = u"您还没有选中一个要结算的客户，请先选择一个客户"_s;
     const QString in = u"2018-03-01"_s, out = u"2018-03-31"_s;
-    QTest::newRow("合同执行情况, no entry") << u"合同执行情况"_s << -1 << in << out << customer << false;
+    QTest::newRow("合同执行情况, no entry")
+        << u"合同执行情况"_s << -1 << in << out << customer << false;
     QTest::newRow("合同执行情况, no entry, end before start")
         << u"合同执行情况"_s << -1 << out << in << customer << false;
-    QTest::newRow("合同执行情况, end before start") << u"合同执行情况"_s << 0 << out << in << QString()
-                                                    << true;
+    QTest::newRow("合同执行情况, end before start")
+        << u"合同执行情况"_s << 0 << out << in << QString() << true;
     QTest::newRow("所有合同执行情况, no entry, end before start")
         << u"所有合同执行情况1"_s << -1 << out << in << QString() << true;
     for (const char16_t* b : {u"赔偿类清单", u"已付款清单", u"运费和搬运费"}) {
         const QString name = QString::fromUtf16(b);
-        QTest::addRow("%s, end before start", qPrintable(name)) << name << 0 << out << in << dates
-                                                                << true;
+        QTest::addRow("%s, end before start", qPrintable(name))
+            << name << 0 << out << in << dates << true;
         QTest::addRow("%s, end before start, no entry", qPrintable(name))
             << name << -1 << out << in << dates << true;
-        QTest::addRow("%s, no entry", qPrintable(name)) << name << -1 << in << out << customer
-                                                        << true;
-        QTest::addRow("%s, one day", qPrintable(name)) << name << 0 << in << in << QString() << true;
+        QTest::addRow("%s, no entry", qPrintable(name))
+            << name << -1 << in << out << customer << true;
+        QTest::addRow("%s, one day", qPrintable(name))
+            << name << 0 << in << in << QString() << true;
     }
 }
 
@@ -413,7 +415,8 @@ void TestListReports::pdfAndExcel()
           u"入库"_s, u"制表人：王芳"_s, u"禾川建材租赁站13800000000"_s, u"第 1 页，共 1 页"_s})
         QVERIFY2(test::shows(page, text), qPrintable(text + u" not in:\n"_s + page));
     QCOMPARE(test::timesShown(page, u"2018-03-15"_s), 2);
-    for (const QString& text : {u"2018-02-28"_s, u"2018-03-05"_s, u"2018-04-01"_s, u"99"_s, u"500"_s})
+    for (const QString& text :
+         {u"2018-02-28"_s, u"2018-03-05"_s, u"2018-04-01"_s, u"99"_s, u"500"_s})
         QVERIFY2(!test::shows(page, text), qPrintable(text));
 
     QVERIFY(!workbook.isEmpty());
@@ -421,7 +424,8 @@ void TestListReports::pdfAndExcel()
     unzip.start(u"unzip"_s, {u"-p"_s, workbook, u"xl/sharedStrings.xml"_s});
     QVERIFY(unzip.waitForFinished());
     const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
-    for (const QString& text : {u"禾川建材租赁站运费搬运费明细表"_s, u"U-DH1"_s, u"U-DH5"_s, u"U-DH3"_s})
+    for (const QString& text :
+         {u"禾川建材租赁站运费搬运费明细表"_s, u"U-DH1"_s, u"U-DH5"_s, u"U-DH3"_s})
         QVERIFY2(strings.contains(text), qPrintable(text));
     QVERIFY(!strings.contains(u"U-DH4"_s));
 }

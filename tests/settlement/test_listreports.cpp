@@ -10,6 +10,7 @@
 #include "settlement/ReportViewerWindow.h"
 #include "settlement/SettlementWindow.h"
 #include "support/Screenshot.h"
+#include "support/TestFiles.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -50,12 +51,7 @@ Shown shownReport(report::ReportObject& report)
     s.opened = true;
     s.templateName = report.reportTemplate().name;
     s.hasGrid = report.detailGrid() != nullptr;
-    const report::ReportLayout& layout = report.layout();
-    for (int r = 0; r < layout.recordCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < layout.columns().size(); ++c) cells << layout.cellText(r, c);
-        s.records << cells.join(u'|');
-    }
+    s.records = test::printedRecords(report);
     s.parameters = report.parameterValues();
     s.error = report.lastError();
     return s;
@@ -371,12 +367,9 @@ void TestListReports::templateWithoutGrid()
 {
     test::SettlementFixture f;
     seed(f);
-    QFile file(f.database.folder() + u"/收付款明细表.grf"_s);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(
-        "[report]\nformat = 1\nname = 收付款明细表\n[parameters]\n名称标题\n制表人数据\n公司手机\n"
-        "[title]\ncenter = {名称标题}\n");
-    file.close();
+    test::writeBytes(f.database.folder() + u"/收付款明细表.grf"_s,
+                     "[report]\nformat = 1\nname = 收付款明细表\n[parameters]\n名称标题\n"
+                     "制表人数据\n公司手机\n[title]\ncenter = {名称标题}\n");
     SettlementWindow w;
     choosePeriod(w, 0, u"2018-03-01"_s, u"2018-03-31"_s);
     const Shown s = press(f, w, u"已付款清单"_s);

@@ -192,29 +192,39 @@ void SettingsWindow::restoreBackup()
         QString(), startFolder, QStringLiteral("选择备份文件（*.mdb）|*.mdb"));
     if (chosen.isEmpty()) return;
 
-    const QString password = installationSettings().databasePassword;
+    QString password = databasePassword();
     // The chosen file must be one of our databases before the current one is given up.
     const QString problem = data::checkBackupFile(chosen, password);
     if (!problem.isEmpty()) {
+        data::wipeSecret(password);
         ui::message(QStringLiteral("恢复数据失败！") + problem);
         return;
     }
 
     GlobalState& g = globalState();
-    if (g.sharedRecordset) g.sharedRecordset->close();
-    if (g.sharedConnection) g.sharedConnection->close();
-
-    if (data::replaceDatabaseFile(chosen, data::databasePath())) {
+    const data::RestoreResult result =
+        data::restoreDatabase(chosen, data::databasePath(), password, [&g] {
+            if (g.sharedRecordset) g.sharedRecordset->close();
+            if (g.sharedConnection) g.sharedConnection->close();
+        });
+    if (result == data::RestoreResult::Restored) {
+        data::wipeSecret(password);
         ui::message(QStringLiteral("已恢复数据，请重启软件！"));
         ui::endProgram();
         close();
         return;
     }
-    ui::message(QStringLiteral("恢复数据失败！"));
-    // The old file is still in place: work goes on with it as after start-up.
-    if (g.sharedConnection && g.sharedConnection->open(data::databasePath(), password) &&
-        g.sharedRecordset)
+    if (result == data::RestoreResult::InUse)
+        ui::message(
+            QStringLiteral("恢复数据失败！另一个正在运行的禾川租赁软件正在使用数据库，"
+                           "请先关闭它，再恢复备份数据。"));
+    else
+        ui::message(QStringLiteral("恢复数据失败！"));
+    // The old file is still in place, whole: work goes on with it as after start-up.
+    if (g.sharedConnection && !g.sharedConnection->isOpen() &&
+        g.sharedConnection->open(data::databasePath(), password) && g.sharedRecordset)
         g.sharedRecordset->attach(g.sharedConnection);
+    data::wipeSecret(password);
 }
 
 void SettingsWindow::initialiseDatabase()

@@ -209,11 +209,16 @@ bool writeIniValue(const QString& path, const QString& section, const QString& k
         out += '[' + sectionBytes + ']' + eol + keyLine + eol;
     }
 
-    // A temporary file beside it, synced and renamed over it; an existing file's permissions
-    // carry over.
+    // A temporary file beside it, synced and renamed over it. It may hold a password's hash:
+    // owner-only, whatever the umask; an existing file keeps its owner's permissions only.
+    const QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions permissions =
+        QFileInfo::exists(path) ? (QFile::permissions(path) & ownerOnly)
+                                : (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(out) != out.size()) {
+    if (!file.setPermissions(permissions) || file.write(out) != out.size()) {
         file.cancelWriting();
         return false;
     }

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace hc::text;
 
 using hc::test::readBytes;
@@ -346,15 +348,35 @@ private slots:
         QVERIFY(QDir(path_).removeRecursively());
     }
 
-    void keepsPermissionsOfTheFile()
+    // The file holds the login password's hash: it is its owner's alone, whatever the umask
+    // or an earlier program left.
+    void theFileIsItsOwnersAlone_data()
     {
-        writeBytes(path_, QByteArray("[a]\r\nk=1\r\n"));
-        const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-        QVERIFY(QFile::setPermissions(path_, permissions));
-        QVERIFY(
-            writeIniValue(path_, QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("2")));
-        const QFileDevice::Permissions ownerGroupOther(0x7077);  // without the "user" bits
-        QCOMPARE(QFile::permissions(path_) & ownerGroupOther, permissions);
+        QTest::addColumn<int>("existingMode");  // -1: no file yet
+        QTest::addColumn<int>("mode");
+        QTest::newRow("made by the write") << -1 << 0600;
+        QTest::newRow("readable by everyone before") << 0644 << 0600;
+        QTest::newRow("writable by the group before") << 0664 << 0600;
+        QTest::newRow("owner-only before") << 0600 << 0600;
+        QTest::newRow("read-only for its owner") << 0400 << 0400;
+    }
+    void theFileIsItsOwnersAlone()
+    {
+        QFETCH(int, existingMode);
+        QFETCH(int, mode);
+        if (existingMode >= 0) {
+            writeBytes(path_, QByteArray("[a]\r\nk=1\r\n"));
+            QCOMPARE(::chmod(QFile::encodeName(path_).constData(), mode_t(existingMode)), 0);
+        }
+        const mode_t formerMask = ::umask(0);
+        const bool written =
+            writeIniValue(path_, QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("2"));
+        ::umask(formerMask);
+        QVERIFY(written);
+        QCOMPARE(hc::test::fileMode(path_), mode);
+        QCOMPARE(readIniValue(path_, QStringLiteral("a"), QStringLiteral("k"), QString()),
+                 QStringLiteral("2"));
+        QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
 private:

@@ -140,7 +140,9 @@ private slots:
         QTest::addColumn<bool>("stopAtFirstFailure");
         QTest::addColumn<int>("failures");
         QTest::addColumn<QList<int>>("written");
-        QTest::newRow("every row written") << false << 2 << QList<int>{1, 2, 3, 4};
+        // A record's refused store shows when the save moves on from it: the move to row 3
+        // fails, and row 3 goes unwritten; row 4 is a new record.
+        QTest::newRow("every row written") << false << 1 << QList<int>{1, 2, 4};
         QTest::newRow("stop at the first failure") << true << 1 << QList<int>{1, 2};
     }
     void aFailedPositionalSaveStoresNothing()

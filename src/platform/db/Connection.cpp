@@ -1,11 +1,16 @@
 #include "Connection.h"
 
+#include "Recordset.h"
 #include "Sqlite.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -54,6 +59,29 @@ bool applyFileSettings(sqlite3* db, bool readOnly, QString* error)
 }
 
 const QString kTextPrefix = QStringLiteral("hc-db");
+
+// The connections open in this process, for findOpen().
+std::vector<Connection*>& openConnections()
+{
+    static std::vector<Connection*> connections;
+    return connections;
+}
+
+// A digest of the password under a key drawn at random for this run: connections compare
+// passwords by it without keeping one.
+QByteArray passwordTag(const QString& password)
+{
+    static const QByteArray secret = [] {
+        QByteArray bytes(32, Qt::Uninitialized);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), 8);
+        return bytes;
+    }();
+    QByteArray key = password.toUtf8();
+    const QByteArray tag =
+        QMessageAuthenticationCode::hash(key, secret, QCryptographicHash::Sha256);
+    wipe(key);
+    return tag;
+}
 
 }  // namespace
 
@@ -114,6 +142,7 @@ bool Connection::open(const QString& path, const QString& password, bool readOnl
     }
     db_ = db;
     path_ = path;
+    opened(path, password);
     return true;
 }
 
@@ -155,6 +184,7 @@ bool Connection::create(const QString& path, const QString& password)
     }
     db_ = db;
     path_ = path;
+    opened(path, password);
     return true;
 }
 
@@ -164,6 +194,13 @@ void Connection::close()
 {
     if (!db_)
         return;
+    // Recordsets store what they hold and give up their statements, so the file is released.
+    storePendingWrites();
+    for (Recordset* r : std::exchange(recordsets_, {})) r->releaseConnection();
+    auto& all = openConnections();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    passwordTag_.clear();
+    canonicalPath_.clear();
     // A transaction still open is rolled back by the close.
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -177,6 +214,7 @@ bool Connection::execute(const QString& sql, const QVariantList& values)
         lastError_ = QStringLiteral("the connection is not open");
         return false;
     }
+    storePendingWrites();
     if (!values.isEmpty()) {
         detail::Statement st;
         return detail::prepareOne(db_, sql, st, &lastError_) &&
@@ -224,6 +262,7 @@ bool Connection::begin()
         lastError_ = QStringLiteral("a transaction is open already");
         return false;
     }
+    storePendingWrites();  // written before the transaction, so stored outside it
     // IMMEDIATE takes the write lock now, so the save cannot fail half-way for a lock.
     return run(db_, "BEGIN IMMEDIATE", &lastError_);
 }
@@ -233,6 +272,10 @@ bool Connection::commit()
     lastError_.clear();
     if (!inTransaction()) {
         lastError_ = QStringLiteral("no transaction is open");
+        return false;
+    }
+    if (!storePendingWrites()) {
+        lastError_ = QStringLiteral("a written value was refused, nothing is committed");
         return false;
     }
     return run(db_, "COMMIT", &lastError_);
@@ -245,6 +288,7 @@ bool Connection::rollback()
         lastError_ = QStringLiteral("no transaction is open");
         return false;
     }
+    storePendingWrites();  // so that the rollback takes them back with the rest
     return run(db_, "ROLLBACK", &lastError_);
 }
 
@@ -255,6 +299,46 @@ QString Connection::lastError() const { return lastError_; }
 QString Connection::path() const { return path_; }
 
 sqlite3* Connection::handle() const { return db_; }
+
+bool Connection::storePendingWrites()
+{
+    bool ok = true;
+    for (Recordset* r : recordsets_) ok = r->storePending() && ok;
+    return ok;
+}
+
+Connection* Connection::findOpen(const QString& path, const QString& password)
+{
+    if (password.isEmpty()) return nullptr;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty()) return nullptr;
+    QByteArray tag;
+    for (Connection* c : openConnections()) {
+        if (c->canonicalPath_ != canonical) continue;
+        if (tag.isEmpty()) tag = passwordTag(password);
+        if (c->passwordTag_ == tag) return c;
+    }
+    return nullptr;
+}
+
+void Connection::opened(const QString& path, const QString& password)
+{
+    canonicalPath_ = QFileInfo(path).canonicalFilePath();
+    passwordTag_ = passwordTag(password);
+    openConnections().push_back(this);
+}
+
+void Connection::addRecordset(Recordset* recordset)
+{
+    if (std::find(recordsets_.begin(), recordsets_.end(), recordset) == recordsets_.end())
+        recordsets_.push_back(recordset);
+}
+
+void Connection::removeRecordset(Recordset* recordset)
+{
+    recordsets_.erase(std::remove(recordsets_.begin(), recordsets_.end(), recordset),
+                      recordsets_.end());
+}
 
 Transaction::Transaction(Connection& connection) : connection_(connection)
 {

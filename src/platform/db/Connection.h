@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <vector>
 
 struct sqlite3;
 
 namespace hc::db {
+
+class Recordset;
 
 // One open, password-protected database file. Speaks in results, never in message boxes:
 // the window that called decides what the user sees. lastError() tells developers what went
@@ -58,10 +62,31 @@ public:
     QString path() const;
     sqlite3* handle() const;
 
+    // Recordsets open on a table of this connection keep written values until they move or
+    // close. Those values are stored before any statement of the connection runs (execute,
+    // begin, commit, rollback, a recordset's open, a report's reading) and when it closes, so
+    // every statement sees them. False when a recordset's store was refused (its lastError()
+    // says why); commit() then fails too, so a save is never committed without them.
+    bool storePendingWrites();
+
+    // The open connection on this database file that was opened with this password, or
+    // nullptr. Readers that are handed a connection text (the report engine) read over it, so
+    // the key is derived once per program run. Only the user-interface thread opens and closes
+    // connections.
+    static Connection* findOpen(const QString& path, const QString& password);
+
 private:
+    friend class Recordset;
+    void addRecordset(Recordset* recordset);
+    void removeRecordset(Recordset* recordset);
+    void opened(const QString& path, const QString& password);
+
     sqlite3* db_ = nullptr;
     QString path_;
     QString lastError_;
+    std::vector<Recordset*> recordsets_;  // open on a table of this connection
+    QString canonicalPath_;
+    QByteArray passwordTag_;  // a keyed digest of the password, never the password
 };
 
 // Rolls back unless committed before the scope is left.

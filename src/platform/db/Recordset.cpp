@@ -5,15 +5,19 @@
 #include "platform/text/NumberText.h"
 #include "platform/text/OleDate.h"
 
-#include <QDateTime>
 #include <cfloat>
 #include <cmath>
 
 namespace hc::db {
 
-namespace {
+// A statement of the recordset's table, kept prepared while the recordset is open.
+struct Recordset::CachedStatement {
+    Store store;
+    std::vector<char> columns;  // the columns it writes
+    detail::Statement statement;
+};
 
-const QString kIsoFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+namespace {
 
 QString quoteIdentifier(const QString& name)
 {
@@ -23,6 +27,21 @@ QString quoteIdentifier(const QString& name)
 }
 
 bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+// A text that SQLite might take for a number when a column's affinity asks for one.
+bool mayBeNumber(const QString& text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= '0' && u <= '9')
+            digit = true;
+        else if (u != '+' && u != '-' && u != '.' && u != 'e' && u != 'E' && u != ' ' &&
+                 !(u >= '\t' && u <= '\r'))
+            return false;
+    }
+    return digit;
+}
 
 }  // namespace
 
@@ -50,6 +69,8 @@ bool Recordset::open(const QString& text, int kind, const QVariantList& values)
     lastError_.clear();
     if (!connection_ || !connection_->isOpen())
         return fail(QStringLiteral("the recordset has no open connection"));
+    // What other recordsets of the connection hold is stored first, so the open sees it.
+    connection_->storePendingWrites();
     sqlite3* db = connection_->handle();
     QString error;
     detail::Statement st;
@@ -77,7 +98,30 @@ bool Recordset::open(const QString& text, int kind, const QVariantList& values)
         if (rc != SQLITE_ROW)
             return fail(rc == SQLITE_DONE ? QStringLiteral("no such table: %1").arg(text)
                                           : detail::errorText(db));
-        table_ = quoteIdentifier(detail::columnValue(find.get(), 0).toString());
+        const QString name = detail::columnValue(find.get(), 0).toString();
+        table_ = quoteIdentifier(name);
+        // Defaults, a rowid key or triggers can make a stored row differ from the values
+        // written; the row is then read back after each store.
+        readBack_ = false;
+        detail::Statement info;
+        if (detail::prepareOne(db, QStringLiteral("PRAGMA table_info(%1)").arg(table_), info,
+                               &error)) {
+            while (sqlite3_step(info.get()) == SQLITE_ROW) {
+                const QVariant type = detail::columnValue(info.get(), 2);
+                if (sqlite3_column_type(info.get(), 4) != SQLITE_NULL ||
+                    (sqlite3_column_int(info.get(), 5) > 0 &&
+                     type.toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0))
+                    readBack_ = true;
+            }
+        }
+        detail::Statement triggers;
+        if (detail::prepareOne(db,
+                               QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='trigger' "
+                                              "AND tbl_name=?"),
+                               triggers, &error) &&
+            detail::bindAll(triggers.get(), {name}, &error) &&
+            sqlite3_step(triggers.get()) == SQLITE_ROW)
+            readBack_ = true;
         if (!detail::prepareOne(db, QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(table_),
                                 st, &error))
             return fail(error);
@@ -104,6 +148,19 @@ bool Recordset::open(const QString& text, int kind, const QVariantList& values)
                  t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")) ||
                  t.contains(QLatin1String("NUM")) || t.contains(QLatin1String("DEC")))
             c.type = ColumnType::Number;
+        // SQLite's own rules for the affinity of a declared type.
+        if (t.contains(QLatin1String("INT")))
+            c.affinity = Affinity::Integer;
+        else if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+                 t.contains(QLatin1String("TEXT")))
+            c.affinity = Affinity::Text;
+        else if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
+            c.affinity = Affinity::Blob;
+        else if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+                 t.contains(QLatin1String("DOUB")))
+            c.affinity = Affinity::Real;
+        else
+            c.affinity = Affinity::Numeric;
         columns_.push_back(c);
     }
     int rc;
@@ -124,18 +181,136 @@ bool Recordset::open(const QString& text, int kind, const QVariantList& values)
     open_ = true;
     kind_ = kind;
     current_ = rows_.empty() ? -1 : 0;
+    if (kind == TableName) {
+        connection_->addRecordset(this);
+        registered_ = true;
+    }
     return true;
 }
 
 void Recordset::close()
 {
+    if (open_ && kind_ == TableName) leaveRecord();
+    finalizeStatements();
+    if (registered_ && connection_) connection_->removeRecordset(this);
+    registered_ = false;
     open_ = false;
     kind_ = 0;
     table_.clear();
     columns_.clear();
+    fieldCache_.clear();
     rowids_.clear();
     rows_.clear();
     current_ = -1;
+    pending_ = pendingInsert_ = pendingReadBack_ = false;
+    changed_.clear();
+    before_.clear();
+    readBack_ = false;
+}
+
+void Recordset::releaseConnection()
+{
+    finalizeStatements();
+    registered_ = false;
+}
+
+void Recordset::finalizeStatements()
+{
+    statements_.clear();
+}
+
+sqlite3_stmt* Recordset::statement(Store store, QString* error)
+{
+    const std::vector<char> none;
+    const std::vector<char>& columns = store == Store::Delete ? none : changed_;
+    for (const auto& cached : statements_) {
+        if (cached->store == store && cached->columns == columns) return cached->statement.get();
+    }
+    QStringList names;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i]) names.append(quoteIdentifier(columns_[i].name));
+    }
+    QString sql;
+    switch (store) {
+        case Store::Insert:
+            if (names.isEmpty())
+                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table_);
+            else
+                sql =
+                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(table_, names.join(QLatin1Char(',')),
+                             QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+            break;
+        case Store::Update:
+            sql = QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?")
+                      .arg(table_, names.join(QStringLiteral("=?,")));
+            break;
+        case Store::Delete:
+            sql = QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(table_);
+            break;
+    }
+    auto cached = std::make_unique<CachedStatement>();
+    cached->store = store;
+    cached->columns = columns;
+    if (!detail::prepareOne(connection_->handle(), sql, cached->statement, error)) return nullptr;
+    statements_.push_back(std::move(cached));
+    return statements_.back()->statement.get();
+}
+
+bool Recordset::leaveRecord()
+{
+    return storePending();
+}
+
+bool Recordset::storePending()
+{
+    if (!pending_) return true;
+    pending_ = false;
+    const bool insert = pendingInsert_;
+    const bool readBack = readBack_ || pendingReadBack_;
+    pendingInsert_ = pendingReadBack_ = false;
+    QString error;
+    bool ok = false;
+    bool changedAny = false;
+    for (char c : changed_) changedAny = changedAny || c;
+    if (!connection_ || !connection_->isOpen()) {
+        error = QStringLiteral("the connection is closed");
+    } else if (!insert && !changedAny) {
+        ok = true;  // nothing was written after all
+    } else if (sqlite3_stmt* st = statement(insert ? Store::Insert : Store::Update, &error)) {
+        sqlite3* db = connection_->handle();
+        QVariantList values;
+        const std::vector<QVariant>& row = rows_[size_t(current_)];
+        for (size_t i = 0; i < changed_.size(); ++i) {
+            if (changed_[i]) values.append(row[i]);
+        }
+        if (!insert) values.append(rowids_[size_t(current_)]);
+        ok = detail::bindAll(st, values, &error) && detail::runToEnd(db, st, &error);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (ok && !insert && sqlite3_changes(db) != 1) {
+            error = QStringLiteral("the record is no longer in the table");
+            ok = false;
+        }
+        if (ok && insert) rowids_[size_t(current_)] = sqlite3_last_insert_rowid(db);
+        if (ok && readBack) readRow(rowids_[size_t(current_)], rows_[size_t(current_)]);
+    }
+    changed_.assign(columns_.size(), 0);
+    if (ok) {
+        before_.clear();
+        return true;
+    }
+    // The record stays as the table holds it: an appended one is gone, a changed one keeps
+    // its former values.
+    if (insert) {
+        rows_.erase(rows_.begin() + current_);
+        rowids_.erase(rowids_.begin() + current_);
+        current_ = -1;
+    } else {
+        rows_[size_t(current_)] = before_;
+    }
+    before_.clear();
+    return fail(error);
 }
 
 bool Recordset::isOpen() const { return open_; }
@@ -157,6 +332,10 @@ bool Recordset::moveNext()
 
 bool Recordset::moveTo(int position)
 {
+    if (!leaveRecord()) {
+        current_ = -1;
+        return false;
+    }
     if (position < 0 || position >= recordCount()) {
         current_ = -1;
         return false;
@@ -177,14 +356,17 @@ QStringList Recordset::fieldNames() const
 
 int Recordset::fieldIndex(const QString& field) const
 {
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        if (columns_[i].name.compare(field, Qt::CaseInsensitive) == 0)
-            return int(i);
+    const auto known = fieldCache_.constFind(field);
+    if (known != fieldCache_.constEnd()) return *known;
+    int index = -1;
+    for (size_t i = 0; i < columns_.size() && index < 0; ++i) {
+        if (columns_[i].name.compare(field, Qt::CaseInsensitive) == 0) index = int(i);
     }
-    return -1;
+    fieldCache_.insert(field, index);
+    return index;
 }
 
-const QVariant* Recordset::currentValue(const QString& field) const
+const QVariant* Recordset::currentValue(const QString& field, int* index) const
 {
     if (current_ < 0) {
         lastError_ = QStringLiteral("no current record");
@@ -200,6 +382,7 @@ const QVariant* Recordset::currentValue(const QString& field) const
         lastError_ = QStringLiteral("the field holds no value: %1").arg(field);
         return nullptr;
     }
+    if (index) *index = i;
     return &v;
 }
 
@@ -211,7 +394,8 @@ bool Recordset::isNull(const QString& field) const
 
 bool Recordset::readText(const QString& field, QString& value) const
 {
-    const QVariant* v = currentValue(field);
+    int index = -1;
+    const QVariant* v = currentValue(field, &index);
     if (!v)
         return false;
     switch (v->typeId()) {
@@ -223,14 +407,12 @@ bool Recordset::readText(const QString& field, QString& value) const
         return true;
     case QMetaType::QString: {
         const QString s = v->toString();
-        if (columns_[size_t(fieldIndex(field))].type == ColumnType::Date) {
-            const QDateTime dt = QDateTime::fromString(s, kIsoFormat);
-            if (dt.isValid()) {
-                value = dt.time() == QTime(0, 0)
-                            ? dt.date().toString(QStringLiteral("yyyy-MM-dd"))
-                            : dt.toString(kIsoFormat);
-                return true;
-            }
+        text::CivilDateTime c;
+        // The stored form "yyyy-MM-dd HH:mm:ss" shows a day at midnight without its time.
+        if (columns_[size_t(index)].type == ColumnType::Date &&
+            text::parseIso(s, &c, false, nullptr) && c.atMidnight()) {
+            value = s.left(s.size() - 9);
+            return true;
         }
         value = s;
         return true;
@@ -242,7 +424,8 @@ bool Recordset::readText(const QString& field, QString& value) const
 
 bool Recordset::readDouble(const QString& field, double& value) const
 {
-    const QVariant* v = currentValue(field);
+    int index = -1;
+    const QVariant* v = currentValue(field, &index);
     if (!v)
         return false;
     switch (v->typeId()) {
@@ -253,8 +436,7 @@ bool Recordset::readDouble(const QString& field, double& value) const
     case QMetaType::QString: {
         const QString s = v->toString();
         double ole = 0;
-        if (columns_[size_t(fieldIndex(field))].type == ColumnType::Date &&
-            text::isoToOle(s, &ole)) {
+        if (columns_[size_t(index)].type == ColumnType::Date && text::isoToOle(s, &ole)) {
             value = ole;
             return true;
         }
@@ -311,6 +493,10 @@ int Recordset::writableField(const QString& field)
     const int i = fieldIndex(field);
     if (i < 0)
         fail(QStringLiteral("no such field: %1").arg(field));
+    if (i >= 0 && !registered_) {  // the connection was closed and opened again meanwhile
+        connection_->addRecordset(this);
+        registered_ = true;
+    }
     return i;
 }
 
@@ -335,20 +521,45 @@ bool Recordset::readRow(qint64 rowid, std::vector<QVariant>& row)
 
 bool Recordset::writeValue(int column, const QVariant& value)
 {
-    sqlite3* db = connection_->handle();
-    const qint64 rowid = rowids_[size_t(current_)];
-    detail::Statement st;
-    QString error;
-    const QString sql = QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?")
-                            .arg(table_, quoteIdentifier(columns_[size_t(column)].name));
-    if (!detail::prepareOne(db, sql, st, &error) ||
-        !detail::bindAll(st.get(), {value, rowid}, &error) ||
-        !detail::runToEnd(db, st.get(), &error))
-        return fail(error);
-    if (sqlite3_changes(db) != 1)
-        return fail(QStringLiteral("the record is no longer in the table"));
-    // Read back what the database holds now, so later reads show the stored value.
-    return readRow(rowid, rows_[size_t(current_)]);
+    if (!pending_) {
+        before_ = rows_[size_t(current_)];
+        changed_.assign(columns_.size(), 0);
+        pending_ = true;
+    }
+    // Kept in the form the column's affinity gives the stored value, so reads before and
+    // after the store agree; where only the database can tell, the row is read back.
+    QVariant stored = value;
+    const Column& c = columns_[size_t(column)];
+    if (value.isValid()) {
+        switch (c.affinity) {
+            case Affinity::Text:
+                if (value.typeId() == QMetaType::LongLong)
+                    stored = QString::number(value.toLongLong());
+                else if (value.typeId() != QMetaType::QString)
+                    pendingReadBack_ = true;
+                break;
+            case Affinity::Real:
+                if (value.typeId() == QMetaType::LongLong)
+                    stored = value.toDouble();
+                else if (value.typeId() == QMetaType::QString && mayBeNumber(value.toString()))
+                    pendingReadBack_ = true;
+                break;
+            case Affinity::Integer:
+            case Affinity::Numeric:
+                if (value.typeId() == QMetaType::Double) {
+                    const double d = value.toDouble();
+                    if (std::fabs(d) < 9.0e18 && std::trunc(d) == d) stored = qlonglong(d);
+                } else if (value.typeId() == QMetaType::QString && mayBeNumber(value.toString())) {
+                    pendingReadBack_ = true;
+                }
+                break;
+            case Affinity::Blob:
+                break;
+        }
+    }
+    rows_[size_t(current_)][size_t(column)] = stored;
+    changed_[size_t(column)] = 1;
+    return true;
 }
 
 bool Recordset::addNew()
@@ -358,21 +569,16 @@ bool Recordset::addNew()
         return fail(QStringLiteral("only a table opened by name can be written"));
     if (!connection_ || !connection_->isOpen())
         return fail(QStringLiteral("the connection is closed"));
-    sqlite3* db = connection_->handle();
-    detail::Statement st;
-    QString error;
-    if (!detail::prepareOne(db, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table_), st,
-                            &error) ||
-        !detail::runToEnd(db, st.get(), &error))
-        return fail(error);
-    // A new rowid is one above the largest, so the row comes last in table order.
-    const qint64 rowid = sqlite3_last_insert_rowid(db);
-    std::vector<QVariant> row;
-    if (!readRow(rowid, row))
-        return false;
-    rowids_.push_back(rowid);
-    rows_.push_back(std::move(row));
+    if (!leaveRecord()) return false;
+    // Inserted when the recordset leaves it; its rowid is then one above the largest, so the
+    // row comes last in table order.
+    rows_.emplace_back(columns_.size());
+    rowids_.push_back(0);
     current_ = int(rows_.size()) - 1;
+    pending_ = true;
+    pendingInsert_ = true;
+    changed_.assign(columns_.size(), 0);
+    before_.clear();
     return true;
 }
 
@@ -443,14 +649,17 @@ bool Recordset::deleteCurrent()
         return fail(QStringLiteral("the connection is closed"));
     if (current_ < 0)
         return fail(QStringLiteral("no current record"));
+    if (!leaveRecord()) return false;
     sqlite3* db = connection_->handle();
-    detail::Statement st;
     QString error;
-    if (!detail::prepareOne(db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(table_), st,
-                            &error) ||
-        !detail::bindAll(st.get(), {rowids_[size_t(current_)]}, &error) ||
-        !detail::runToEnd(db, st.get(), &error))
-        return fail(error);
+    sqlite3_stmt* st = statement(Store::Delete, &error);
+    const bool ok = st && detail::bindAll(st, {rowids_[size_t(current_)]}, &error) &&
+                    detail::runToEnd(db, st, &error);
+    if (st) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+    if (!ok) return fail(error);
     if (sqlite3_changes(db) != 1)
         return fail(QStringLiteral("the record is no longer in the table"));
     rowids_.erase(rowids_.begin() + current_);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 #include <vector>
+
+struct sqlite3_stmt;
 
 namespace hc::db {
 
@@ -13,23 +17,27 @@ class Connection;
 // A recordset in the manner the windows expect: open on SQL text (kind 1) or on a table name
 // (kind 2), move through the records, read and write fields by column name or alias, append
 // and delete. A table opened by name lists its rows in rowid order, is updatable, and an
-// appended row comes last. Writes are stored at once (at the latest when the recordset moves
-// or closes, which is what callers may rely on); inside a transaction of the connection they
-// belong to that transaction.
+// appended row comes last.
+//
+// Written values are stored at the latest when the recordset moves or closes: the changed
+// fields of a record go to the table in one UPDATE (an appended record in one INSERT) when the
+// recordset leaves the record — a move, an addNew, a delete, a close — or when any other
+// statement runs on the connection (execute, a transaction's begin or commit, an open), so no
+// reader ever misses them. Statements are prepared once per recordset. Inside a transaction
+// of the connection the writes belong to that transaction.
 //
 // The rows are read when the recordset opens and no statement stays open afterwards, so the
 // connection can commit, roll back or close at any time. The recordset's own writes, appends
 // and deletions keep its rows up to date; changes made through other statements meanwhile
 // are seen at the next open. The attached connection must outlive the recordset's use;
-// attaching closes what the recordset held.
-//
-// Each write, append and delete outside a transaction is synced to disk on its own; a window
-// that writes many of them (a grid saved row by row) runs them in one hc::db::Transaction.
+// attaching closes what the recordset held. Closing the connection stores what the
+// recordset holds and leaves it unable to write.
 //
 // Position: right after a successful open the first record is current (none for an empty
 // result). A move that finds no record (past the last, an empty result, a position out of
 // range) leaves no current record, so a delete or write that follows a failed move does
-// nothing. moveNext returns true only when it lands on a record.
+// nothing. moveNext returns true only when it lands on a record. A move whose store of the
+// record left behind is refused returns false and leaves no current record either.
 //
 // Field names are the result's column names (aliases for SQL texts), matched without regard
 // to ASCII case; the first of equal names wins.
@@ -89,9 +97,11 @@ public:
     // decimal value of its shortest text; text written into a number column is stored as its
     // number (an empty text stores no value).
     //
-    // addNew appends an empty row at once (so it comes last) and makes it current; the
-    // writes then change that row. Each write is stored at once and returns false when the
-    // database refuses it; the field then keeps its former value.
+    // addNew appends an empty record (it comes last) and makes it current; the writes then
+    // fill that record. A write that does not fit the column returns false at once and
+    // changes nothing. When the database refuses the store of a record (at the move or close
+    // that stores it), the record keeps the values it had before (an appended record is
+    // dropped) and lastError() says why.
     // writeText: into a number column a blank text stores no value and a text that is not a
     // number fails; into a DATETIME column a blank text stores no value, a date text is stored
     // in the column's form and anything else fails.
@@ -100,8 +110,9 @@ public:
     // writeDateTime: the OLE date as "yyyy-MM-dd HH:mm:ss"; into a number column, or for a
     // value outside the calendar, it fails. The option value changes nothing: a date-time is
     // stored with the time of day it carries.
-    // deleteCurrent deletes the current row alone; the record that followed it becomes
-    // current (none when it was the last), so the position stays the same.
+    // deleteCurrent stores the current record's written values, then deletes its row alone;
+    // the record that followed it becomes current (none when it was the last), so the
+    // position stays the same.
     bool addNew();
     bool writeText(const QString& field, const QString& value);
     bool writeNumber(const QString& field, float value);
@@ -111,28 +122,49 @@ public:
     QString lastError() const;
 
 private:
+    friend class Connection;
     enum class ColumnType { Text, Number, Date, Other };
+    enum class Affinity { Text, Numeric, Integer, Real, Blob };
     struct Column {
         QString name;
         QString declaredType;
         ColumnType type = ColumnType::Other;
+        Affinity affinity = Affinity::Blob;
     };
+    struct CachedStatement;
     int fieldIndex(const QString& field) const;
-    const QVariant* currentValue(const QString& field) const;
+    const QVariant* currentValue(const QString& field, int* index = nullptr) const;
     int writableField(const QString& field);  // -1 (and lastError) when no write can be made
-    bool writeValue(int column, const QVariant& value);  // stores and rereads the row
+    bool writeValue(int column, const QVariant& value);  // kept until the record is left
     bool readRow(qint64 rowid, std::vector<QVariant>& row);
     bool fail(const QString& error) const;
+    bool leaveRecord();        // stores the current record's written values; false when refused
+    bool storePending();       // the same, called by the connection before its statements
+    void releaseConnection();  // the connection closes: no statement of it may stay
+    enum class Store { Insert, Update, Delete };
+    sqlite3_stmt* statement(Store store, QString* error);  // prepared once, for changed_
+    void finalizeStatements();
 
     Connection* connection_ = nullptr;
     bool open_ = false;
     int kind_ = 0;
     QString table_;  // kind 2: the table's name as an SQL identifier
     std::vector<Column> columns_;
+    mutable QHash<QString, int> fieldCache_;  // field names as asked → column, or -1
     std::vector<qint64> rowids_;              // kind 2 only
     std::vector<std::vector<QVariant>> rows_;
     int current_ = -1;
     mutable QString lastError_;
+
+    // Kind 2: the current record's written values not yet stored.
+    bool registered_ = false;       // with the connection, which stores them before its statements
+    bool pending_ = false;          // the current record holds written values
+    bool pendingInsert_ = false;    // the current record is appended and not yet in the table
+    bool pendingReadBack_ = false;  // the stored form of a value is the database's to tell
+    std::vector<char> changed_;     // per column: written since the record was last stored
+    std::vector<QVariant> before_;  // the record as stored, for a refused store
+    bool readBack_ = false;         // the table can change a stored row (defaults, triggers, keys)
+    std::vector<std::unique_ptr<CachedStatement>> statements_;
 };
 
 }  // namespace hc::db

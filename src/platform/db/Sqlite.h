@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <utility>
 
 namespace hc::db::detail {
 
@@ -22,6 +23,8 @@ public:
 
     sqlite3_stmt* get() const { return stmt_; }
     sqlite3_stmt** out() { return &stmt_; }
+    // Hands the statement over; the caller finalizes it.
+    sqlite3_stmt* release() { return std::exchange(stmt_, nullptr); }
     explicit operator bool() const { return stmt_ != nullptr; }
 
 private:

@@ -1,14 +1,90 @@
-// The engine's own reading of the database: a read-only connection opened with the report's
-// connection text, the query run with its values bound, each template field read as its type.
+// The engine's own reading of the database: the query of the report's connection text run with
+// its values bound, each template field read as its type straight into the record set.
 
 #include "ReportObject.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/ReadQuery.h"
+#include "platform/text/NumberText.h"
+#include "platform/text/OleDate.h"
 
 #include <cmath>
 
 namespace hc::report {
+
+namespace {
+
+using db::ReadQuery;
+
+// What a field shows when it is read as text: numbers in their shortest form, and a date-time
+// column's day at midnight without its time.
+FieldValue textValue(const ReadQuery& q, int column, bool dateColumn)
+{
+    switch (q.type(column)) {
+        case ReadQuery::Type::Integer:
+            return QString::number(q.integer(column));
+        case ReadQuery::Type::Real:
+            return text::numberText(q.real(column));
+        case ReadQuery::Type::Text: {
+            qsizetype size = 0;
+            const char* bytes = q.utf8(column, &size);
+            text::CivilDateTime c;
+            if (dateColumn && text::parseIso(bytes, size, &c, false, nullptr) && c.atMidnight())
+                return QString::fromUtf8(bytes, size - 9);
+            return QString::fromUtf8(bytes, size);
+        }
+        default:
+            return {};  // a blob has no text
+    }
+}
+
+// A number, when the value is one or is a text that reads as one (a date-time column's date as
+// its OLE date); otherwise the value as text.
+FieldValue numberValue(const ReadQuery& q, int column, bool dateColumn, bool whole)
+{
+    double number = 0;
+    bool ok = false;
+    switch (q.type(column)) {
+        case ReadQuery::Type::Integer:
+            number = double(q.integer(column));
+            ok = true;
+            break;
+        case ReadQuery::Type::Real:
+            number = q.real(column);
+            ok = true;
+            break;
+        case ReadQuery::Type::Text: {
+            qsizetype size = 0;
+            const char* bytes = q.utf8(column, &size);
+            if (dateColumn && text::isoToOle(bytes, size, &number)) {
+                ok = true;
+            } else {
+                const QString s = QString::fromUtf8(bytes, size);
+                number = text::textToNumber(s, &ok);
+                ok = ok && !s.trimmed().isEmpty();
+            }
+            break;
+        }
+        default:
+            return {};
+    }
+    if (!ok) return textValue(q, column, dateColumn);
+    if (whole) return qint64(std::llround(number));
+    return number;
+}
+
+FieldValue dateValue(const ReadQuery& q, int column, bool dateColumn)
+{
+    if (q.type(column) == ReadQuery::Type::Text) {
+        qsizetype size = 0;
+        const char* bytes = q.utf8(column, &size);
+        double ole = 0;
+        if (text::isoToOle(bytes, size, &ole)) return DateTimeValue{ole};
+    }
+    return textValue(q, column, dateColumn);
+}
+
+}  // namespace
 
 bool ReportRecordset::runQuery(QString* error)
 {
@@ -19,55 +95,56 @@ bool ReportRecordset::runQuery(QString* error)
     QString path, password;
     if (!db::parseConnectionText(connectionText_, &path, &password))
         return fail(QStringLiteral("the record set has no usable connection text"));
-    db::Connection connection;
-    if (!connection.open(path, password, true)) return fail(connection.lastError());
-    db::Recordset rs;
-    rs.attach(&connection);
-    if (!rs.open(query_, db::Recordset::SqlText, values_)) return fail(rs.lastError());
+    // The program's own connection to that file, when it has one: its key is derived already.
+    // The query is refused there unless it only reads, as on a connection of its own.
+    db::Connection* connection = db::Connection::findOpen(path, password);
+    db::Connection own;
+    if (!connection) {
+        if (!own.open(path, password, true)) return fail(own.lastError());
+        connection = &own;
+    }
+    ReadQuery q;
+    if (!q.open(*connection, query_, values_)) return fail(q.lastError());
 
-    const QStringList columns = rs.fieldNames();
-    std::vector<bool> present;
-    for (const QString& name : names_) present.push_back(columns.contains(name));
+    // A field takes the first column of its name, compared without ASCII case, when the
+    // result has a column of exactly that name.
+    const int count = q.columnCount();
+    QStringList columns;
+    for (int c = 0; c < count; ++c) columns.append(q.columnName(c));
+    std::vector<int> source(std::size_t(names_.size()), -1);
+    std::vector<bool> dateColumn(std::size_t(names_.size()), false);
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const QString& name = names_[qsizetype(i)];
+        if (!columns.contains(name)) continue;
+        for (int c = 0; c < count && source[i] < 0; ++c)
+            if (columns[c].compare(name, Qt::CaseInsensitive) == 0) source[i] = c;
+        dateColumn[i] = q.isDateColumn(source[i]);
+    }
 
     std::vector<std::vector<FieldValue>> rows;
-    if (rs.recordCount() > 0 && rs.moveFirst()) {
-        while (!rs.atEnd()) {
-            std::vector<FieldValue> row(std::size_t(names_.size()));
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                const QString& name = names_[qsizetype(i)];
-                if (!present[i] || rs.isNull(name)) continue;
-                double number = 0;
-                QString text;
-                switch (types_[i]) {
-                    case FieldType::Number:
-                        if (rs.readDouble(name, number))
-                            row[i] = number;
-                        else if (rs.readText(name, text))
-                            row[i] = text;
-                        break;
-                    case FieldType::Integer:
-                        if (rs.readDouble(name, number))
-                            row[i] = qint64(std::llround(number));
-                        else if (rs.readText(name, text))
-                            row[i] = text;
-                        break;
-                    case FieldType::Date:
-                        if (rs.readDateTime(name, number))
-                            row[i] = DateTimeValue{number};
-                        else if (rs.readText(name, text))
-                            row[i] = text;
-                        break;
-                    case FieldType::Text:
-                        if (rs.readText(name, text)) row[i] = text;
-                        break;
-                }
+    while (q.next()) {
+        std::vector<FieldValue> row(source.size());
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const int c = source[i];
+            if (c < 0 || q.type(c) == ReadQuery::Type::Null) continue;
+            switch (types_[i]) {
+                case FieldType::Number:
+                    row[i] = numberValue(q, c, dateColumn[i], false);
+                    break;
+                case FieldType::Integer:
+                    row[i] = numberValue(q, c, dateColumn[i], true);
+                    break;
+                case FieldType::Date:
+                    row[i] = dateValue(q, c, dateColumn[i]);
+                    break;
+                case FieldType::Text:
+                    row[i] = textValue(q, c, dateColumn[i]);
+                    break;
             }
-            rows.push_back(std::move(row));
-            if (!rs.moveNext()) break;
         }
+        rows.push_back(std::move(row));
     }
-    rs.close();
-    connection.close();
+    if (!q.lastError().isEmpty()) return fail(q.lastError());
     records_ = std::move(rows);
     return true;
 }

@@ -255,6 +255,7 @@ private slots:
         QVERIFY(rs->addNew());
         QVERIFY(rs->writeNumber(QStringLiteral("赔偿数量"), 1.0f));
         QCOMPARE(rs->writeText(QStringLiteral("赔偿数量"), text), ok);
+        rs->close();
         QCOMPARE(::stored(*db, QStringLiteral("SELECT typeof(赔偿数量) AS t, 赔偿数量 AS v FROM 赔偿类")),
                  stored);
     }
@@ -280,6 +281,7 @@ private slots:
         QVERIFY(rs->open(QStringLiteral("出入库"), Recordset::TableName));
         QVERIFY(rs->addNew());
         QVERIFY(rs->writeDateTime(QStringLiteral("日期"), ole, 1));
+        rs->close();
         QCOMPARE(stored(*db, QStringLiteral("SELECT typeof(日期) AS t, 日期 || '' AS v FROM 出入库")), file);
         QVERIFY(rs->open(QStringLiteral("SELECT * FROM 出入库"), Recordset::SqlText));
         double back = 0;
@@ -303,26 +305,107 @@ private slots:
         QVERIFY(!rs->writeText(QStringLiteral("日期"), QStringLiteral("yesterday")));
         QVERIFY(!rs->writeText(QStringLiteral("无此列"), QStringLiteral("x")));
         QVERIFY(rs->writeText(QStringLiteral("日期"), QStringLiteral("2017-09-29")));
+        rs->close();
         QCOMPARE(stored(*db, QStringLiteral("SELECT typeof(日期) AS t, 日期 || '' AS v FROM 出入库")),
                  QStringLiteral("text:2017-09-29 00:00:00"));
         QCOMPARE(stored(*db, QStringLiteral("SELECT typeof(数量) AS t, 数量 AS v FROM 出入库")),
                  QStringLiteral("null:NULL"));
     }
 
-    void writesAreStoredAtOnce()
+    void writesAreStoredWhenTheRecordsetMovesOrCloses()
     {
         QVERIFY(rs->open(kMaterials, Recordset::TableName));
         QVERIFY(append(*rs, QStringLiteral("钢管")));
-        // Seen by another connection before the recordset moves or closes.
+        QVERIFY(!rs->moveNext());  // past the last: the record is left, so it is stored
         QCOMPARE(stored(*db, QStringLiteral("SELECT typeof(品名) AS t, 品名 AS v FROM 材料型号管理模块")),
                  QStringLiteral("text:钢管"));
+        QVERIFY(rs->moveFirst());
         QVERIFY(rs->writeText(QStringLiteral("品名"), QStringLiteral("扣件")));
         QVERIFY(rs->writeNumber(QStringLiteral("换算数量"), 6.0f));
-        QVERIFY(!rs->moveNext());
         rs->close();
         QCOMPARE(stored(*db, QStringLiteral("SELECT typeof(品名) AS t, 品名 || 换算数量 AS v FROM "
                                             "材料型号管理模块")),
                  QStringLiteral("text:扣件6.0"));
+    }
+
+    // Every way of leaving a record, and every statement of the connection, stores what was
+    // written into it; the reads in between show the written values.
+    void writtenValuesAreStoredWhenTheRecordIsLeft_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"moveFirst", "moveLast", "moveNext", "moveTo", "addNew",
+                                "deleteCurrent", "close", "attach", "open", "destroyed", "execute",
+                                "begin", "other recordset", "connection closed"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+    void writtenValuesAreStoredWhenTheRecordIsLeft()
+    {
+        QFETCH(QString, how);
+        Connection& c = db->connection();
+        QVERIFY(rs->open(kMaterials, Recordset::TableName));
+        for (const char* n : {"A", "B"}) QVERIFY(append(*rs, QString::fromLatin1(n)));
+        QVERIFY(rs->moveTo(0));
+        QVERIFY(rs->writeText(QStringLiteral("品名"), QStringLiteral("甲")));
+        QVERIFY(rs->writeNumber(QStringLiteral("换算数量"), 2.5f));
+        QVERIFY(rs->moveLast());
+        QVERIFY(rs->addNew());  // an appended record, stored by the action under test
+        QVERIFY(rs->writeText(QStringLiteral("品名"), QStringLiteral("丙")));
+        QVERIFY(rs->writeNumber(QStringLiteral("换算数量"), 1.5f));
+        QString v;
+        QVERIFY(rs->readText(QStringLiteral("品名"), v));
+        QCOMPARE(v, QStringLiteral("丙"));
+        QCOMPARE(rs->recordCount(), 3);
+
+        if (how == QLatin1String("moveFirst"))
+            QVERIFY(rs->moveFirst());
+        else if (how == QLatin1String("moveLast"))
+            QVERIFY(rs->moveLast());
+        else if (how == QLatin1String("moveNext"))
+            QVERIFY(!rs->moveNext());
+        else if (how == QLatin1String("moveTo"))
+            QVERIFY(rs->moveTo(1));
+        else if (how == QLatin1String("addNew"))
+            QVERIFY(rs->addNew());
+        else if (how == QLatin1String("deleteCurrent"))
+            QVERIFY(rs->moveTo(2));
+        else if (how == QLatin1String("close"))
+            rs->close();
+        else if (how == QLatin1String("attach"))
+            rs->attach(&c);
+        else if (how == QLatin1String("open"))
+            QVERIFY(rs->open(QStringLiteral("出入库"), 2));
+        else if (how == QLatin1String("destroyed"))
+            rs.reset();
+        else if (how == QLatin1String("execute"))
+            QVERIFY(c.execute(QStringLiteral("DELETE FROM 出入库")));
+        else if (how == QLatin1String("begin")) {
+            hc::db::Transaction tx(c);  // rolled back: what came before it stays
+            QVERIFY(tx.active());
+        } else if (how == QLatin1String("connection closed")) {
+            c.close();
+            QVERIFY(!rs->writeText(QStringLiteral("品名"), QStringLiteral("丁")));
+            QVERIFY(c.open(db->path(), db->password()));
+        }
+        QStringList expected = texts({"甲", "B", "丙"});
+        if (how == QLatin1String("other recordset")) {
+            QCOMPARE(names(c), expected);  // another recordset of the connection sees them
+        } else if (how == QLatin1String("deleteCurrent")) {
+            QVERIFY(rs->deleteCurrent());
+            expected.removeLast();
+        } else if (how == QLatin1String("addNew")) {
+            rs->close();
+            expected.append(QStringLiteral("<null>"));
+        }
+        QString quantities = QStringLiteral("2.5/-/1.5");
+        if (how == QLatin1String("deleteCurrent")) quantities = QStringLiteral("2.5/-");
+        if (how == QLatin1String("addNew")) quantities += QStringLiteral("/-");
+        QCOMPARE(
+            stored(*db, QStringLiteral("SELECT 'rows' AS t, group_concat(coalesce(换算数量, '-'), "
+                                       "'/') AS v FROM (SELECT 换算数量 FROM 材料型号管理模块 "
+                                       "ORDER BY rowid)")),
+            QStringLiteral("rows:") + quantities);
+        rs.reset();
+        QCOMPARE(names(c), expected);
     }
 
     void positionalSaveWritesRowNOverRecordN()
@@ -339,7 +422,10 @@ private slots:
         QCOMPARE(names(db->connection()), grid);
     }
 
-    void refusedWritesReportAtOnce()
+    // A store the database refuses is reported by the move (or addNew, delete) that leaves the
+    // record: it returns false with the reason, no record is current, and the record keeps the
+    // values it had in the table.
+    void refusedStoresAreReported()
     {
         Connection& c = db->connection();
         QVERIFY(rs->open(kMaterials, Recordset::TableName));
@@ -347,23 +433,44 @@ private slots:
         QVERIFY(c.execute(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE UPDATE OF 规格 ON 材料型号管理模块 "
             "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-        QVERIFY(!rs->writeText(QStringLiteral("规格"), QStringLiteral("6米")));
+        QVERIFY(rs->moveFirst());
+        QVERIFY(rs->writeText(QStringLiteral("规格"), QStringLiteral("6米")));
+        QVERIFY(rs->writeText(QStringLiteral("备注"), QStringLiteral("lost with it")));
+        QVERIFY(!rs->moveFirst());
         QVERIFY(rs->lastError().contains(QStringLiteral("refused")));
+        QVERIFY(rs->atEnd());
+        QVERIFY(rs->moveFirst());
         QVERIFY(rs->isNull(QStringLiteral("规格")));
-        // The next write of the same record still goes through.
+        QVERIFY(rs->isNull(QStringLiteral("备注")));
+        // The next store of the same record still goes through.
         QVERIFY(rs->writeText(QStringLiteral("备注"), QStringLiteral("ok")));
+        QVERIFY(!rs->moveNext());
         QCOMPARE(stored(*db, QStringLiteral("SELECT typeof(规格) AS t, 备注 AS v FROM 材料型号管理模块")),
                  QStringLiteral("null:ok"));
 
         QVERIFY(c.execute(QStringLiteral(
             "CREATE TRIGGER refuseNew BEFORE INSERT ON 材料型号管理模块 "
             "BEGIN SELECT RAISE(ABORT, 'no rows'); END")));
-        QVERIFY(!rs->addNew());
+        QVERIFY(rs->addNew());
+        QVERIFY(rs->writeText(QStringLiteral("品名"), QStringLiteral("扣件")));
+        QCOMPARE(rs->recordCount(), 2);
+        QVERIFY(!rs->addNew());  // leaving the appended record stores it, which is refused
+        QVERIFY(rs->lastError().contains(QStringLiteral("no rows")));
         QCOMPARE(rs->recordCount(), 1);
-        QCOMPARE(rs->position(), 0);
+        QVERIFY(rs->atEnd());
+        // A commit with a refused store in it fails, so a save is never stored in part.
+        {
+            hc::db::Transaction tx(c);
+            QVERIFY(tx.active());
+            QVERIFY(rs->addNew());
+            QVERIFY(rs->writeText(QStringLiteral("品名"), QStringLiteral("木方")));
+            QVERIFY(!tx.commit());
+        }
+        QCOMPARE(rs->recordCount(), 1);
         QVERIFY(c.execute(QStringLiteral(
             "CREATE TRIGGER refuseDelete BEFORE DELETE ON 材料型号管理模块 "
             "BEGIN SELECT RAISE(ABORT, 'kept'); END")));
+        QVERIFY(rs->moveFirst());
         QVERIFY(!rs->deleteCurrent());
         QCOMPARE(rs->recordCount(), 1);
         QCOMPARE(names(c), texts({"钢管"}));

@@ -136,6 +136,9 @@ private slots:
     void queryFailuresLeaveTheGridEmpty_data();
     void queryFailuresLeaveTheGridEmpty();
     void engineConnectionIsReadOnly();
+    void queriesThatDoNotOnlyReadAreRefused_data();
+    void queriesThatDoNotOnlyReadAreRefused();
+    void queriesReadOverTheProgramsConnection();
 
 private:
     QTemporaryDir dir_;
@@ -790,6 +793,103 @@ void TestReportEngine::engineConnectionIsReadOnly()
     double n = 0;
     QVERIFY(check.readDouble(u"n"_s, n));
     QCOMPARE(n, 1.0);
+}
+
+void TestReportEngine::queriesThatDoNotOnlyReadAreRefused_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::newRow("delete") << u"DELETE FROM 收付款管理"_s;
+    QTest::newRow("update") << u"UPDATE 收付款管理 SET 收付款金额 = 0"_s;
+    QTest::newRow("insert") << u"INSERT INTO 收付款管理 (合同ID) SELECT 合同ID FROM 收付款管理"_s;
+    QTest::newRow("delete in a CTE") << u"WITH x AS (SELECT 1) DELETE FROM 收付款管理"_s;
+    QTest::newRow("pragma") << u"PRAGMA synchronous = OFF"_s;
+    QTest::newRow("pragma with a result") << u"PRAGMA journal_mode = MEMORY"_s;
+    QTest::newRow("transaction") << u"BEGIN"_s;
+    QTest::newRow("attach") << u"ATTACH DATABASE 'other.db' AS other"_s;
+    QTest::newRow("temporary table") << u"CREATE TEMP TABLE t AS SELECT * FROM 收付款管理"_s;
+    QTest::newRow("export function") << u"SELECT sqlcipher_export('main')"_s;
+    QTest::newRow("drop") << u"DROP TABLE 收付款管理"_s;
+}
+
+// Over the program's own connection, which can write, the engine still runs nothing but a
+// statement that reads: everything else is refused before it runs.
+void TestReportEngine::queriesThatDoNotOnlyReadAreRefused()
+{
+    QFETCH(QString, query);
+    hc::test::TestDatabase db;
+    QVERIFY(db.isValid());
+    hc::db::Connection& c = db.connection();
+    QVERIFY(addPayment(c, u"C1"_s, u"甲"_s, u"收款"_s, u"2018-03-05 00:00:00"_s, 300, QString()));
+    ReportObject report;
+    QVERIFY(report.loadFromFile(templatePath(u"收付款明细表.grf"_s)));
+    ReportRecordset& rs = report.detailGrid()->recordset();
+    rs.setConnectionText(hc::db::makeConnectionText(db.path(), db.password()));
+    rs.setQuery(query);
+    report.generate();
+    QCOMPARE(rs.recordCount(), 0);
+    QVERIFY(!report.lastError().isEmpty());
+
+    QVERIFY(!c.inTransaction());
+    hc::db::Recordset check;
+    check.attach(&c);
+    const auto number = [&](const QString& sql) {
+        double n = -1;
+        return check.open(sql, 1) && check.readDouble(u"n"_s, n) ? n : -1.0;
+    };
+    QCOMPARE(number(u"SELECT COUNT(*) AS n FROM 收付款管理 WHERE 收付款金额 = 300"_s), 1.0);
+    QCOMPARE(number(u"SELECT COUNT(*) AS n FROM sqlite_temp_master"_s), 0.0);
+    QVERIFY(check.open(u"PRAGMA database_list"_s, 1));
+    for (check.moveFirst(); !check.atEnd(); check.moveNext()) {
+        QString name;
+        QVERIFY(check.readText(u"name"_s, name));
+        QVERIFY(name == u"main"_s || name == u"temp"_s);
+    }
+    QVERIFY(!QFile::exists(u"other.db"_s));
+    QVERIFY(check.open(u"PRAGMA synchronous"_s, 1));
+    double synchronous = 0;
+    QVERIFY(check.readDouble(u"synchronous"_s, synchronous));
+    QCOMPARE(synchronous, 3.0);  // EXTRA, as the connection set it
+    QVERIFY(check.open(u"PRAGMA journal_mode"_s, 1));
+    QString journal;
+    QVERIFY(check.readText(u"journal_mode"_s, journal));
+    QCOMPARE(journal, u"delete"_s);
+}
+
+// The engine reads over the program's open connection to the file (no second key derivation),
+// so it sees what that connection holds: an open transaction's rows and a recordset's written
+// values. Without one it opens a read-only connection of its own.
+void TestReportEngine::queriesReadOverTheProgramsConnection()
+{
+    hc::test::TestDatabase db;
+    QVERIFY(db.isValid());
+    hc::db::Connection& c = db.connection();
+    QVERIFY(addPayment(c, u"C1"_s, u"甲"_s, u"收款"_s, u"2018-03-05 00:00:00"_s, 300, QString()));
+    ReportObject report;
+    QVERIFY(report.loadFromFile(templatePath(u"收付款明细表.grf"_s)));
+    ReportRecordset& rs = report.detailGrid()->recordset();
+    rs.setConnectionText(hc::db::makeConnectionText(db.path(), db.password()));
+    rs.setQuery(u"SELECT * FROM 收付款管理 WHERE 合同ID = ? ORDER BY rowid"_s, {u"C1"_s});
+    {
+        hc::db::Transaction tx(c);
+        QVERIFY(tx.active());
+        QVERIFY(
+            addPayment(c, u"C1"_s, u"甲"_s, u"付款"_s, u"2018-03-06 00:00:00"_s, 40, QString()));
+        hc::db::Recordset table;
+        table.attach(&c);
+        QVERIFY(table.open(u"收付款管理"_s, hc::db::Recordset::TableName));
+        QVERIFY(table.moveFirst());
+        QVERIFY(table.writeNumber(u"收付款金额"_s, 310.5f));  // not moved on: not stored yet
+        report.generate();
+        QVERIFY2(report.lastError().isEmpty(), qPrintable(report.lastError()));
+        QCOMPARE(rs.recordCount(), 2);
+        QCOMPARE(rs.value(0, u"收付款金额"_s), FieldValue(310.5));
+        QCOMPARE(rs.value(1, u"收付款金额"_s), FieldValue(40.0));
+    }  // rolled back
+    c.close();
+    report.generate();
+    QVERIFY2(report.lastError().isEmpty(), qPrintable(report.lastError()));
+    QCOMPARE(rs.recordCount(), 1);
+    QCOMPARE(rs.value(0, u"收付款金额"_s), FieldValue(300.0));
 }
 
 QTEST_MAIN(TestReportEngine)

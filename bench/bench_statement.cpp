@@ -246,7 +246,6 @@ void BM_Statement(benchmark::State& state)
     for (auto _ : state) runStatement(program);
     state.counters["rent"] = globalState().rentTotal;
 }
-BENCHMARK(BM_Statement)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_BareQueries(benchmark::State& state)
 {
@@ -256,15 +255,35 @@ void BM_BareQueries(benchmark::State& state)
     for (auto _ : state) cells = runBareQueries(connection.handle());
     state.counters["cells"] = double(cells);
 }
-BENCHMARK(BM_BareQueries)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Each size's statement next to its bare queries, repeated: the other programs of a busy
+// machine slow a run now and then, never speed one up, so the fastest repetition is the
+// figure of each.
+constexpr int kRepetitions = 5;
+void registerBenchmarks()
+{
+    for (const int lines : {1000, 10000, 100000}) {
+        benchmark::RegisterBenchmark("BM_Statement", BM_Statement)
+            ->Arg(lines)
+            ->Repetitions(kRepetitions)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_BareQueries", BM_BareQueries)
+            ->Arg(lines)
+            ->Repetitions(kRepetitions)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
 
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
+                const double t = r.real_accumulated_time / double(r.iterations);
+                const std::string name = r.run_name.function_name + "/" + r.run_name.args;
+                const auto it = seconds.find(name);
+                if (it == seconds.end() || t < it->second) seconds[name] = t;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     double at(const std::string& name) const
@@ -282,7 +301,8 @@ long statusKilobytes(const char* key)
     if (!status.open(QIODevice::ReadOnly)) return -1;
     const QByteArray prefix = QByteArray(key) + ':';
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().split(' ')[0].toLong();
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ')[0].toLong();
     return -1;
 }
 
@@ -344,14 +364,15 @@ int main(int argc, char** argv)
     for (const int lines : {1000, 10000, 100000}) makeDatabase(databasePath(lines), lines);
 
     benchmark::Initialize(&argc, argv);
+    registerBenchmarks();
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     std::printf("\n");
     for (const int lines : {1000, 10000, 100000}) {
         const std::string n = std::to_string(lines);
-        std::printf("statement %6d lines: %9.1f ms   bare queries %9.1f ms\n", lines,
-                    collector.at("BM_Statement/" + n) * 1000.0,
+        std::printf("fastest of %d: statement %6d lines: %9.1f ms   bare queries %9.1f ms\n",
+                    kRepetitions, lines, collector.at("BM_Statement/" + n) * 1000.0,
                     collector.at("BM_BareQueries/" + n) * 1000.0);
     }
     for (const int lines : {1000, 10000, 100000}) {

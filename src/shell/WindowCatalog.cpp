@@ -6,6 +6,7 @@
 #include "masterdata/ContractPickerWindow.h"
 #include "masterdata/ContractWindow.h"
 #include "masterdata/MaterialWindow.h"
+#include "orders/OrderEntryWindow.h"
 #include "orders/PaymentWindow.h"
 #include "orders/QuickEditWindow.h"
 #include "platform/ui/WindowRegistry.h"
@@ -28,6 +29,8 @@ void registerProgramWindows()
     // The chooser's targets, by the titles the main window leaves for it.
     ui::registerWindow(kTitleContract,
                        [] { return std::make_unique<masterdata::ContractWindow>(); });
+    ui::registerWindow(kTitleOrderEntry,
+                       [] { return std::make_unique<orders::OrderEntryWindow>(); });
     ui::registerWindow(kMaterialWindow,
                        [] { return std::make_unique<masterdata::MaterialWindow>(); });
     ui::registerWindow(kCompensationTypeWindow,

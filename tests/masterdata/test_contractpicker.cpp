@@ -164,7 +164,8 @@ private slots:
         const QStringList contractWindow{QStringLiteral("ContractWindow")};
         QTest::newRow("合同管理, cursor moved") << "合同管理" << true << contractWindow;
         QTest::newRow("合同管理, chosen earlier") << "合同管理" << false << contractWindow;
-        QTest::newRow("出租单录入 not built yet") << "出租单录入" << true << QStringList();
+        QTest::newRow("出租单录入, cursor moved")
+            << "出租单录入" << true << QStringList{QStringLiteral("hc::orders::OrderEntryWindow")};
         QTest::newRow("收付款管理, chosen earlier")
             << "收付款管理" << false << QStringList{QStringLiteral("hc::orders::PaymentWindow")};
         QTest::newRow("a window name is no target") << "AboutWindow" << true << QStringList();

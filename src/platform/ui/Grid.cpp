@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QStyleOptionHeader>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -575,6 +576,27 @@ void Grid::cutSelection()
             if (!isReadOnly(r, c)) clearRange(r, c, r, c);
 }
 
+bool Grid::pastable(int column, QString* text) const
+{
+    const Column& col = columnSpec(column);
+    if (col.kind != CellKind::Number && col.kind != CellKind::Decimal) return true;
+    // A number cell takes what the user could type into it, in the form typing leaves (an
+    // empty text empties it); any other text leaves the cell as it was.
+    const QString typed = text->trimmed();
+    if (typed.isEmpty()) {
+        text->clear();
+        return true;
+    }
+    bool ok = false;
+    const double value = text::textToNumber(typed, &ok);
+    const QRegularExpression typable(
+        QRegularExpression::anchoredPattern(GridDelegate::numberPattern(col.decimals)));
+    const bool loneSign = typed == u"-" || typed == u"." || typed == u"-.";
+    if (!ok || loneSign || !typable.match(typed).hasMatch()) return false;
+    *text = col.kind == CellKind::Number ? text::numberText(value) : typed;
+    return true;
+}
+
 void Grid::paste()
 {
     view_->finishEditing();
@@ -584,8 +606,11 @@ void Grid::paste()
     const QList<QStringList> lines = clipboardBlock();
     for (int i = 0; i < lines.size() && top + i < rowCount(); ++i) {
         const QStringList& cells = lines[i];
-        for (int j = 0; j < cells.size() && left + j < columnCount(); ++j)
-            if (!isReadOnly(top + i, left + j)) setCellText(top + i, left + j, cells[j]);
+        for (int j = 0; j < cells.size() && left + j < columnCount(); ++j) {
+            QString cell = cells[j];
+            if (!isReadOnly(top + i, left + j) && pastable(left + j, &cell))
+                setCellText(top + i, left + j, cell);
+        }
     }
 }
 

@@ -107,7 +107,8 @@ public:
     void copySelection();
     void cutSelection();
     // Pastes the clipboard's block with its top left cell at the cursor; cells that fall past
-    // the last row or column are dropped, read-only cells keep their contents.
+    // the last row or column are dropped, read-only cells keep their contents, and so does a
+    // number or decimal cell that the pasted text is no number for (as the user could type it).
     void paste();
 
     // --- Ranges (inclusive; clipped to the data cells, so 0 … rowCount() covers the grid)
@@ -168,6 +169,7 @@ private:
     const Column& columnSpec(int c) const;
     bool clipRange(int* row1, int* column1, int* row2, int* column2) const;
     bool selectedBlock(int* row1, int* column1, int* row2, int* column2) const;
+    bool pastable(int column, QString* text) const;  // may put the text in the cell's form
     static QList<QStringList> clipboardBlock();  // the block a paste writes, row by row
     void reportTyped(const QKeyEvent& key);
     void watchEditor(QWidget* editor);

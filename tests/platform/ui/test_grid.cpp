@@ -530,12 +530,12 @@ private slots:
     void pastePastTheEdgesIsClipped()
     {
         Grid& g = shown(3);
-        QApplication::clipboard()->setText(QStringLiteral("a\tb\tc\r\nd\te\tf\r\ng\th\ti\r\n"));
+        QApplication::clipboard()->setText(QStringLiteral("1\tb\tc\r\n4\te\tf\r\n7\th\ti\r\n"));
         g.setCursorCell(2, 7);
         g.paste();
-        QCOMPARE(g.cellText(2, 7), QStringLiteral("a"));
+        QCOMPARE(g.cellText(2, 7), QStringLiteral("1"));
         QCOMPARE(g.cellText(2, 8), QStringLiteral("b"));
-        QCOMPARE(g.cellText(3, 7), QStringLiteral("d"));
+        QCOMPARE(g.cellText(3, 7), QStringLiteral("4"));
         QCOMPARE(g.cellText(3, 8), QStringLiteral("e"));
         QCOMPARE(g.rowCount(), 4);
         QCOMPARE(g.columnCount(), 9);
@@ -546,6 +546,39 @@ private slots:
         g.appendRow(QStringLiteral("1"));
         g.paste();
         QCOMPARE(g.cellText(1, 1), QString());
+    }
+
+    // A paste gives a number cell only what the user could type into it, in the form typing
+    // leaves; anything else leaves the cell as it was, so a pasted word never reaches a save.
+    void pasteIntoNumberCellsTakesNumbersOnly_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        // Row 1 holds 1.5 in the number column 4 and 0.001 in the decimal column 7, both with
+        // three places.
+        QTest::newRow("number, shortest form") << 4 << u"12.50"_qs << u"12.5"_qs;
+        QTest::newRow("number, blanks around") << 4 << u" 7 "_qs << u"7"_qs;
+        QTest::newRow("number, negative") << 4 << u"-2"_qs << u"-2"_qs;
+        QTest::newRow("number, a word") << 4 << u"abc"_qs << u"1.5"_qs;
+        QTest::newRow("number, trailing letters") << 4 << u"12kg"_qs << u"1.5"_qs;
+        QTest::newRow("number, lone sign") << 4 << u"-"_qs << u"1.5"_qs;
+        QTest::newRow("number, exponent") << 4 << u"1e5"_qs << u"1.5"_qs;
+        QTest::newRow("number, too many places") << 4 << u"1.2345"_qs << u"1.5"_qs;
+        QTest::newRow("decimal, kept as typed") << 7 << u"0.010"_qs << u"0.010"_qs;
+        QTest::newRow("decimal, a word") << 7 << u"免费"_qs << u"0.001"_qs;
+        QTest::newRow("text takes anything") << 8 << u"abc"_qs << u"abc"_qs;
+    }
+    void pasteIntoNumberCellsTakesNumbersOnly()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        Grid& g = shown(1);
+        QApplication::clipboard()->setText(pasted);
+        g.setCursorCell(1, column);
+        g.paste();
+        QCOMPARE(g.cellText(1, column), expected);
     }
 
     void readOnlyCellsKeepTheirContents()
@@ -586,10 +619,10 @@ private slots:
         g.selectRange(1, 1, 2, 2);
         QTest::keyClick(g.view(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("钢管1\t1米\n钢管2\t2米\n"));
-        g.setCursorCell(3, 7);
+        g.setCursorCell(3, 1);
         QTest::keyClick(g.view(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(g.cellText(3, 7), QStringLiteral("钢管1"));
-        QCOMPARE(g.cellText(3, 8), QStringLiteral("1米"));
+        QCOMPARE(g.cellText(3, 1), QStringLiteral("钢管1"));
+        QCOMPARE(g.cellText(3, 2), QStringLiteral("1米"));
     }
 
     void mergedColouredAndClearedRanges()

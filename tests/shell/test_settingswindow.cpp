@@ -5,6 +5,7 @@
 #include "data/Settings.h"
 #include "platform/db/Recordset.h"
 #include "platform/text/IniFile.h"
+#include "platform/ui/Controls.h"
 #include "shell/SettingsWindow.h"
 
 #include <QCheckBox>
@@ -566,10 +567,9 @@ private slots:
             "正在初始化 ！ "
             "请稍后……\r\n已删除租金与赔偿信息\r\n已删除收付款信息\r\n已删除出入库信息\r\n"
             "已删除赔偿类信息\r\n已删除出入库管理信息\r\n已删合同基本信息\r\n");
-        QCOMPARE(w.编辑框1->toPlainText()
-                     .replace(QStringLiteral("\n"), QStringLiteral("\r\n"))
-                     .replace(QStringLiteral("\r\r\n"), QStringLiteral("\r\n")),
-                 oneLog + oneLog);
+        // Byte for byte, each line ending in CR LF; shown as lines.
+        QCOMPARE(w.编辑框1->text().toUtf8(), (oneLog + oneLog).toUtf8());
+        QCOMPARE(w.编辑框1->document()->blockCount(), 15);
         for (const QString& t : {QStringLiteral("租金与赔偿信息"), QStringLiteral("收付款管理"),
                                  QStringLiteral("出入库"), QStringLiteral("赔偿类"),
                                  QStringLiteral("出入库管理模块"), QStringLiteral("合同基本信息")})

@@ -116,16 +116,19 @@ private slots:
         QVERIFY(data::checkLoginPassword(QStringLiteral("旧密码"), globalState().loginPassword));
     }
 
+    // 关闭 and the window manager's close end the program; Escape does nothing at all.
     void closingTheLoginWindowEndsTheProgram_data()
     {
         QTest::addColumn<int>("how");
-        QTest::newRow("关闭") << 0;
-        QTest::newRow("system close") << 1;
-        QTest::newRow("escape") << 2;
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("关闭") << 0 << true;
+        QTest::newRow("system close") << 1 << true;
+        QTest::newRow("escape") << 2 << false;
     }
     void closingTheLoginWindowEndsTheProgram()
     {
         QFETCH(int, how);
+        QFETCH(bool, ends);
         test::ShellFixture f;
         data::loadSettings();
         shell::LoginWindow login;
@@ -136,7 +139,8 @@ private slots:
             login.close();
         else
             QTest::keyClick(&login, Qt::Key_Escape);
-        QCOMPARE(f.human.endCount, 1);
+        QCOMPARE(f.human.endCount, ends ? 1 : 0);
+        QCOMPARE(login.isVisible(), !ends);
         QVERIFY(!login.loggedIn());
         QVERIFY(f.human.messages.isEmpty());
     }

@@ -10,7 +10,8 @@ namespace hc::text {
 //   "]" of the line); a key line is "name=value" inside a section; lines starting with ";"
 //   are comments; any other line is kept but means nothing;
 // - section and key names match after trimming blanks (space and tab), ASCII letters in
-//   either case; values are trimmed of blanks on reading;
+//   either case; values are trimmed of blanks on reading, and a value enclosed in double or
+//   single quotes reads without them (公司名称="禾川" reads 禾川);
 // - only the first section of a name counts, and within it the first of duplicate keys:
 //   it is the one read and the one a write replaces;
 // - lines end in LF or CRLF; a byte that is not valid GBK spoils only the name or value it

@@ -139,6 +139,31 @@ private slots:
         }
     }
 
+    // Enclosing quotes go, as the Windows reader drops them; anything else stays.
+    void readsQuotedValues_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("double quotes") << "公司名称=\"禾川\"" << "禾川";
+        QTest::newRow("single quotes") << "公司名称='禾川'" << "禾川";
+        QTest::newRow("blanks outside go, inside stay") << "公司名称 =  \" 禾川 \" " << " 禾川 ";
+        QTest::newRow("empty quotes") << "公司名称=\"\"" << "";
+        QTest::newRow("quotes inside") << "公司名称=\"禾\"川\"" << "禾\"川";
+        QTest::newRow("a lone quote") << "公司名称=\"" << "\"";
+        QTest::newRow("quotes that differ") << "公司名称=\"禾川'" << "\"禾川'";
+        QTest::newRow("an opening quote only") << "公司名称=\"禾川" << "\"禾川";
+        QTest::newRow("quotes not at both ends") << "公司名称=禾\"川\"" << "禾\"川\"";
+    }
+    void readsQuotedValues()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, value);
+        writeBytes(path_, gbk(QStringLiteral("[公司信息]\r\n") + line + QStringLiteral("\r\n")));
+        QCOMPARE(readIniValue(path_, QStringLiteral("公司信息"), QStringLiteral("公司名称"),
+                              QStringLiteral("-")),
+                 value);
+    }
+
     void readsMissingOrUnreadableFile()
     {
         QCOMPARE(readIniValue(path_, QStringLiteral("设置"), QStringLiteral("启用密码"),

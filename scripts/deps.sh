@@ -4,11 +4,11 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins qt6-translations-l10n
     libsqlcipher-dev libsodium-dev libxlsxwriter-dev libbenchmark-dev
     fonts-noto-cjk
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    poppler-utils unzip xvfb xauth
+    poppler-utils unzip xvfb xauth libxcb1-dev
 )
 
 missing=()

@@ -42,10 +42,9 @@ QString escaped(const QString& value)
     return out;
 }
 
-QString unescaped(const QString& value)
+// The value of a line with its escapes undone, appended to out (no copy of it in between).
+void unescapeInto(QStringView value, QString& out)
 {
-    QString out;
-    out.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
         if (c != QLatin1Char('\\') || i + 1 == value.size()) {
@@ -60,19 +59,34 @@ QString unescaped(const QString& value)
         else
             out += n;
     }
-    return out;
 }
 
-// Every field the file holds, whether or not it holds a password. False when unreadable.
-bool readFile(const QString& path, InstallationSettings& read)
+void wipeBytes(QByteArray& bytes)
+{
+    if (bytes.data_ptr().isMutable()) {
+        volatile char* p = bytes.data_ptr().data();
+        for (qsizetype i = 0; i < bytes.size(); ++i) p[i] = 0;
+    }
+    bytes.clear();
+}
+
+// Every field the file holds, whether or not it holds a password.
+InstallationStatus readFile(const QString& path, InstallationSettings& read)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QString content = QString::fromUtf8(file.readAll());
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    for (QString line : content.split(QLatin1Char('\n'))) {
+    if (!file.exists()) return InstallationStatus::Missing;
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return InstallationStatus::Unreadable;
+    QByteArray bytes = file.readAll();
+    const bool failed = file.error() != QFileDevice::NoError;
+    QString content = QString::fromUtf8(bytes);
+    wipeBytes(bytes);
+    if (failed) {
+        wipeSecret(content);
+        return InstallationStatus::Unreadable;
+    }
+    // Lines are looked at in place, so the password exists once more only, in its field.
+    for (QStringView line : QStringView(content).split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (line.startsWith(QLatin1Char('#')))
@@ -80,32 +94,68 @@ bool readFile(const QString& path, InstallationSettings& read)
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0)
             continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = unescaped(line.mid(eq + 1));
+        const QStringView key = line.left(eq).trimmed();
+        QString* field = nullptr;
         if (key == kPassword)
-            read.databasePassword = value;
+            field = &read.databasePassword;
         else if (key == kSupport)
-            read.supportContact = value;
+            field = &read.supportContact;
         else if (key == kSite)
-            read.siteAddress = value;
+            field = &read.siteAddress;
         else if (key == kVendorName)
-            read.vendorName = value;
+            field = &read.vendorName;
         else if (key == kVendorNotice)
-            read.vendorNotice = value;
+            field = &read.vendorNotice;
         else if (key == kVendorContact)
-            read.vendorContact = value;
+            field = &read.vendorContact;
+        if (!field) continue;
+        if (field == &read.databasePassword) {
+            wipeSecret(*field);
+            // Room for the whole value up front, so appending never leaves a moved-out copy.
+            field->reserve(line.size() - eq);
+        } else {
+            field->clear();
+        }
+        unescapeInto(line.mid(eq + 1), *field);
     }
-    return true;
+    wipeSecret(content);
+    return read.databasePassword.isEmpty() ? InstallationStatus::NoPassword
+                                           : InstallationStatus::Ready;
 }
 
 }  // namespace
 
+void wipeSecret(QString& secret)
+{
+    if (secret.data_ptr().isMutable()) {
+        // Through the shared characters, so that no copy that shares them keeps the secret.
+        volatile char16_t* p = secret.data_ptr().data();
+        for (qsizetype i = 0; i < secret.size(); ++i) p[i] = 0;
+    }
+    secret.clear();
+}
+
+InstallationStatus InstallationSettings::read(const QString& path)
+{
+    InstallationSettings found = *this;
+    found.databasePassword = QString();  // the file's, or none
+    const InstallationStatus status = readFile(path, found);
+    if (status != InstallationStatus::Missing && status != InstallationStatus::Unreadable) {
+        wipeSecret(databasePassword);
+        *this = std::move(found);
+    }
+    return status;
+}
+
 bool InstallationSettings::load(const QString& path)
 {
     InstallationSettings read;
-    if (!readFile(path, read) || read.databasePassword.isEmpty())
+    if (readFile(path, read) != InstallationStatus::Ready) {
+        wipeSecret(read.databasePassword);
         return false;
-    *this = read;
+    }
+    wipeSecret(databasePassword);
+    *this = std::move(read);
     return true;
 }
 
@@ -169,7 +219,8 @@ bool prepareProgramFolder(const QString& folder, QString* message)
     const bool haveInstallation = QFileInfo::exists(installation);
     InstallationSettings settings;
     if (haveInstallation) {
-        if (!readFile(installation, settings)) {
+        const InstallationStatus status = readFile(installation, settings);
+        if (status == InstallationStatus::Missing || status == InstallationStatus::Unreadable) {
             *message = QStringLiteral("%1 cannot be read").arg(kInstallationFileName);
             return false;
         }

@@ -1,6 +1,7 @@
 #include "ContractWindow.h"
 
 #include "ContractStore.h"
+#include "data/SaveFailure.h"
 #include "data/Stamps.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
@@ -292,9 +293,9 @@ void ContractWindow::writeContract(const QString& replacedId)
                               高级表格2->cellText(j, 3), 高级表格2->cellText(j, 4)});
 
     if (!records() || !storeContract(*records(), header, rents, compensations, replacedId)) {
-        ui::message(replacedId.isEmpty()
-                        ? QStringLiteral("合同保存失败，没有写入任何内容。请稍后再试。")
-                        : QStringLiteral("合同保存失败，原来的合同没有改变。请稍后再试。"),
+        ui::message((replacedId.isEmpty() ? QStringLiteral("合同保存失败，没有写入任何内容。")
+                                          : QStringLiteral("合同保存失败，原来的合同没有改变。")) +
+                        data::saveFailureAdvice(records() ? records()->connection() : nullptr),
                     ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }

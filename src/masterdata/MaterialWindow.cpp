@@ -88,10 +88,10 @@ MaterialWindow::MaterialWindow(QWidget* parent) : QDialog(parent)
     透明标签3 = ui::placeLabel(分组框1, "透明标签3", QStringLiteral("规格"), {146, 11, 48, 24});
     编辑框规格 = ui::place(new QLineEdit(分组框1), "编辑框规格", {200, 12, 72, 22});
     透明标签5 = ui::placeLabel(分组框1, "透明标签5", QStringLiteral("单位"), {280, 11, 41, 24});
-    组合框2单位 = combo(分组框1, "组合框2单位", kInputUnits, true, {330, 12, 72, 22});
+    组合框2单位 = combo(分组框1, "组合框2单位", kInputUnits, true, {330, 14, 72, 22});
     透明标签8 = ui::placeLabel(分组框1, "透明标签8", QStringLiteral("是否在用"), {404, 11, 60, 24});
     组合框1是否在用 =
-        combo(分组框1, "组合框1是否在用", {kInUse, kNotInUse}, false, {464, 12, 72, 22});
+        combo(分组框1, "组合框1是否在用", {kInUse, kNotInUse}, false, {464, 14, 72, 20});
     透明标签2 = ui::placeLabel(分组框1, "透明标签2", QStringLiteral("默认租金"), {8, 35, 56, 24});
     编辑框默认租金 = ui::place(new ui::NumberEdit(ui::NumberEdit::Kind::Decimal, 分组框1),
                                "编辑框默认租金", {65, 37, 76, 22});

@@ -143,7 +143,7 @@ OrderEntryWindow::OrderEntryWindow(QWidget* parent) : QDialog(parent)
     connect(按钮1新增单据, &QPushButton::clicked, this, &OrderEntryWindow::newOrder);
     connect(按钮1上一单, &QPushButton::clicked, this, &OrderEntryWindow::showPreviousOrder);
     connect(按钮1下一单, &QPushButton::clicked, this, &OrderEntryWindow::showNextOrder);
-    // The characters typed into 高级表格规格单据 arrive through ui::Grid::characterTyped.
+    connect(高级表格规格单据, &ui::Grid::characterTyped, this, &OrderEntryWindow::speakTypedKey);
 }
 
 OrderEntryWindow::~OrderEntryWindow() = default;

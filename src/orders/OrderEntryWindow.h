@@ -94,6 +94,8 @@ public slots:
     // Print previews of the summary and the compensation grid.
     void previewOrderStatement();
     void previewCompensationList();
+    // Speaks a character typed into 高级表格规格单据 (OrderEntryKeySounds.cpp).
+    void speakTypedKey(QChar character);
     // Saving and browsing (OrderEntrySaving.cpp).
     void saveOrder();
     void newOrder();

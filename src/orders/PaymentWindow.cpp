@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -149,16 +148,6 @@ void PaymentWindow::done(int result)
     // failure is told while the window is still on screen.
     savePaymentsOnClose();
     QDialog::done(result);
-}
-
-void PaymentWindow::keyPressEvent(QKeyEvent* event)
-{
-    // Escape closes no program window.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void PaymentWindow::initPaymentWindow()

@@ -67,9 +67,6 @@ public slots:
 public:
     void done(int result) override;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void initPaymentWindow();
     void loadPayments();

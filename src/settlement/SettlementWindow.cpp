@@ -32,6 +32,11 @@ QString templatePath(const QString& name)
     return data::programFolder() + QLatin1Char('/') + name;
 }
 
+QString noCustomerText()
+{
+    return kNoCustomer;
+}
+
 SettlementWindow::SettlementWindow(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(kTitle);
@@ -79,6 +84,12 @@ SettlementWindow::SettlementWindow(QWidget* parent) : QDialog(parent)
             &SettlementWindow::chooseSettlementContract);
     connect(删除选中的合同, &QPushButton::clicked, this, &SettlementWindow::deleteSelectedContract);
     connect(按钮1结算, &QPushButton::clicked, this, &SettlementWindow::runSettlement);
+    connect(已付款清单, &QPushButton::clicked, this, &SettlementWindow::showPaymentList);
+    connect(运费和搬运费, &QPushButton::clicked, this, &SettlementWindow::showFreightList);
+    connect(赔偿类清单, &QPushButton::clicked, this, &SettlementWindow::showCompensationList);
+    connect(合同执行情况, &QPushButton::clicked, this, &SettlementWindow::showContractExecution);
+    connect(所有合同执行情况1, &QPushButton::clicked, this,
+            &SettlementWindow::showAllContractsExecution);
     connect(报表事件1, &report::ReportEventReceiver::recordsRequested, this,
             &SettlementWindow::fetchRentRecords);
 }

@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -20,6 +21,8 @@ class DateBox;
 }
 
 namespace hc::settlement {
+
+struct ListQuery;
 
 // "结算管理": a contract (by its customer) and a period; the rent statement, the five lists
 // and the deletion of a contract with all its rows.
@@ -60,6 +63,12 @@ public slots:
     void chooseSettlementContract();  // 组合框1 selection changed
     void deleteSelectedContract();    // 删除选中的合同 clicked
     void runSettlement();             // 按钮1结算 clicked
+    // The lists (SettlementLists.cpp).
+    void showPaymentList();            // 已付款清单 clicked
+    void showFreightList();            // 运费和搬运费 clicked
+    void showCompensationList();       // 赔偿类清单 clicked
+    void showContractExecution();      // 合同执行情况 clicked
+    void showAllContractsExecution();  // 所有合同执行情况1 clicked
 
 protected:
     void done(int result) override;
@@ -73,9 +82,15 @@ private:
                          db::Recordset& opening);
     void buildStatementTotals();
     bool entryChosen() const;
+    // Loads a list's template with its query, writes its parameters and shows it; returns
+    // when the viewer has been closed.
+    void showListReport(const QString& templateName, const ListQuery& query,
+                        const std::function<void()>& writeParameters);
 };
 
 // The path of a report template in the program folder.
 QString templatePath(const QString& name);
+// "您还没有选中一个要结算的客户，请先选择一个客户": the refusal of a contract-bound command.
+QString noCustomerText();
 
 }  // namespace hc::settlement

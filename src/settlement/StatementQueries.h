@@ -64,8 +64,8 @@ FeeSums sumFreightAndHandling(db::Recordset& records, const QString& contractId,
 Decimal sumReceipts(db::Recordset& records, const QString& contractId, double start, double end);
 
 // The orders of a contract dated in a period that carry a fee above 0 (every column of
-// 出入库管理模块), by date and then in stored order. Values: DayRange::from, DayRange::until,
-// the contract.
+// 出入库管理模块), by date and then in stored order. Values: the contract, DayRange::from,
+// DayRange::until.
 QString feeOrdersQueryText();
 
 }  // namespace hc::settlement

@@ -26,8 +26,10 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
     标签3->setObjectName(QStringLiteral("标签3"));
     标签3->setGeometry(336, 0, 104, 40);
 
+    // The installation's texts are shown as they stand, "&" and "<" included.
     vendorLabel = new QLabel(inst.vendorName, this);
     vendorLabel->setObjectName(QStringLiteral("vendorLabel"));
+    vendorLabel->setTextFormat(Qt::PlainText);
     vendorLabel->setGeometry(32, 96, 368, 20);
 
     编辑框1 = new QPlainTextEdit(inst.vendorNotice, this);
@@ -40,7 +42,9 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
     contactLink = new QLabel(this);
     contactLink->setObjectName(QStringLiteral("contactLink"));
     contactLink->setGeometry(32, 256, 368, 20);
-    contactLink->setText(inst.vendorContact.toHtmlEscaped());
+    contactLink->setTextFormat(Qt::PlainText);
+    contactLink->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    contactLink->setText(inst.vendorContact);
     siteLink = new QLabel(this);
     siteLink->setObjectName(QStringLiteral("siteLink"));
     siteLink->setGeometry(32, 276, 270, 20);

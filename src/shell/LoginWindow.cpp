@@ -24,7 +24,7 @@ LoginWindow::LoginWindow(QWidget* parent) : QDialog(parent, Qt::FramelessWindowH
     编辑框2 = new QLineEdit(this);
     编辑框2->setObjectName(QStringLiteral("编辑框2"));
     编辑框2->setGeometry(356, 195, 176, 24);
-    编辑框2->setEchoMode(QLineEdit::Password);
+    ui::showPasswordAsStars(编辑框2);
     透明标签1 = new ui::ClickZoneLabel(this);
     透明标签1->setObjectName(QStringLiteral("透明标签1"));
     透明标签1->setGeometry(360, 240, 72, 24);

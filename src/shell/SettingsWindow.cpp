@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/text/Gbk.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Human.h"
 #include "platform/ui/Placement.h"
 #include "state/GlobalState.h"
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -66,10 +66,10 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
     编辑框用户名 = ui::place(new QLineEdit(user), "编辑框用户名", {100, 24, 250, 24});
     ui::placeLabel(user, "标签6", QStringLiteral("修改密码"), {24, 60, 70, 24});
     编辑框密码 = ui::place(new QLineEdit(user), "编辑框密码", {100, 60, 250, 24});
-    编辑框密码->setEchoMode(QLineEdit::Password);
+    ui::showPasswordAsStars(编辑框密码);
     ui::placeLabel(user, "标签8", QStringLiteral("确认密码"), {24, 96, 70, 24});
     编辑框密码1 = ui::place(new QLineEdit(user), "编辑框密码1", {100, 96, 250, 24});
-    编辑框密码1->setEchoMode(QLineEdit::Password);
+    ui::showPasswordAsStars(编辑框密码1);
     是否启用密码登陆 = check(user, "是否启用密码登陆", {24, 140, 200, 24});
     选择夹1->addTab(user, QStringLiteral("用户和密码"));
 
@@ -86,10 +86,7 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
     auto* init = new QWidget;
     按钮初始化 =
         ui::placeButton(init, "按钮初始化", QStringLiteral("软件初始化"), {24, 16, 150, 32});
-    编辑框1 = new QPlainTextEdit(init);
-    编辑框1->setObjectName(QStringLiteral("编辑框1"));
-    编辑框1->setGeometry(24, 60, 330, 240);
-    编辑框1->setReadOnly(true);
+    编辑框1 = ui::place(new ui::LogBox(init), "编辑框1", {24, 60, 330, 240});
     选择夹1->addTab(init, QStringLiteral("软件初始化"));
 
     按钮1 = ui::placeButton(this, "按钮1", QStringLiteral("确定"), {200, 352, 80, 26});
@@ -192,29 +189,39 @@ void SettingsWindow::restoreBackup()
         QString(), startFolder, QStringLiteral("选择备份文件（*.mdb）|*.mdb"));
     if (chosen.isEmpty()) return;
 
-    const QString password = installationSettings().databasePassword;
+    QString password = databasePassword();
     // The chosen file must be one of our databases before the current one is given up.
     const QString problem = data::checkBackupFile(chosen, password);
     if (!problem.isEmpty()) {
+        data::wipeSecret(password);
         ui::message(QStringLiteral("恢复数据失败！") + problem);
         return;
     }
 
     GlobalState& g = globalState();
-    if (g.sharedRecordset) g.sharedRecordset->close();
-    if (g.sharedConnection) g.sharedConnection->close();
-
-    if (data::replaceDatabaseFile(chosen, data::databasePath())) {
+    const data::RestoreResult result =
+        data::restoreDatabase(chosen, data::databasePath(), password, [&g] {
+            if (g.sharedRecordset) g.sharedRecordset->close();
+            if (g.sharedConnection) g.sharedConnection->close();
+        });
+    if (result == data::RestoreResult::Restored) {
+        data::wipeSecret(password);
         ui::message(QStringLiteral("已恢复数据，请重启软件！"));
         ui::endProgram();
         close();
         return;
     }
-    ui::message(QStringLiteral("恢复数据失败！"));
-    // The old file is still in place: work goes on with it as after start-up.
-    if (g.sharedConnection && g.sharedConnection->open(data::databasePath(), password) &&
-        g.sharedRecordset)
+    if (result == data::RestoreResult::InUse)
+        ui::message(
+            QStringLiteral("恢复数据失败！另一个正在运行的禾川租赁软件正在使用数据库，"
+                           "请先关闭它，再恢复备份数据。"));
+    else
+        ui::message(QStringLiteral("恢复数据失败！"));
+    // The old file is still in place, whole: work goes on with it as after start-up.
+    if (g.sharedConnection && !g.sharedConnection->isOpen() &&
+        g.sharedConnection->open(data::databasePath(), password) && g.sharedRecordset)
         g.sharedRecordset->attach(g.sharedConnection);
+    data::wipeSecret(password);
 }
 
 void SettingsWindow::initialiseDatabase()
@@ -258,8 +265,7 @@ void SettingsWindow::initialiseDatabase()
 void SettingsWindow::appendLog(const QString& line)
 {
     // Lines are appended with a carriage return and line feed, and never cleared.
-    编辑框1->moveCursor(QTextCursor::End);
-    编辑框1->insertPlainText(line + QStringLiteral("\r\n"));
+    编辑框1->appendText(line + QStringLiteral("\r\n"));
 }
 
 }  // namespace hc::shell

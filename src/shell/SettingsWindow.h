@@ -6,9 +6,12 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+
+namespace hc::ui {
+class LogBox;
+}
 
 namespace hc::shell {
 
@@ -35,7 +38,7 @@ public:
     QPushButton* 按钮设置备份路径 = nullptr;
     QPushButton* 按钮恢复备份数据 = nullptr;
     QPushButton* 按钮初始化 = nullptr;
-    QPlainTextEdit* 编辑框1 = nullptr;
+    ui::LogBox* 编辑框1 = nullptr;  // the initialisation log
     QPushButton* 按钮1 = nullptr;
     QPushButton* 按钮2 = nullptr;
 

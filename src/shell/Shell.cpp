@@ -3,7 +3,7 @@
 #include "MainWindow.h"
 #include "StartUp.h"
 #include "WindowCatalog.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/WindowRules.h"
 #include "state/GlobalState.h"
 
 #include <QApplication>
@@ -13,9 +13,7 @@ namespace hc::shell {
 int runProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("hechuan"));
-    QApplication::setApplicationDisplayName(QStringLiteral("禾川租赁软件"));
-    ui::installChineseFonts();
+    ui::setUpApplication();
     registerProgramWindows();
 
     resetGlobalState();

@@ -2,12 +2,18 @@
 
 #include "LoginWindow.h"
 #include "MainWindow.h"
+#include "data/Backup.h"
 #include "data/Files.h"
 #include "data/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Human.h"
 #include "state/GlobalState.h"
 
+#include <QFile>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <cstdio>
 #include <optional>
 
 namespace hc::shell {
@@ -20,12 +26,22 @@ std::optional<data::InstallationSettings>& cachedInstallation()
 }
 }  // namespace
 
+void protectProcessMemory()
+{
+    const rlimit none{0, 0};
+    if (::setrlimit(RLIMIT_CORE, &none) != 0)
+        std::perror("hechuan: core dumps cannot be turned off");
+    if (::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0)
+        std::perror("hechuan: the process cannot be made undumpable");
+}
+
 const data::InstallationSettings& installationSettings()
 {
     auto& cached = cachedInstallation();
     if (!cached) {
         cached.emplace();
-        cached->load(data::installationPath());
+        cached->read(data::installationPath());
+        data::wipeSecret(cached->databasePassword);
     }
     return *cached;
 }
@@ -35,10 +51,42 @@ void reloadInstallationSettings()
     cachedInstallation().reset();
 }
 
+QString databasePassword()
+{
+    data::InstallationSettings read;
+    read.read(data::installationPath());
+    return std::move(read.databasePassword);
+}
+
+QString connectionFailureText(data::InstallationStatus status, const QString& supportContact)
+{
+    const QString& file = data::kInstallationFileName;
+    switch (status) {
+        case data::InstallationStatus::Missing:
+            return QStringLiteral("找不到安装设置文件 %1，请重新安装软件或联系软件供应商。")
+                .arg(file);
+        case data::InstallationStatus::Unreadable:
+            return QStringLiteral("安装设置文件 %1 无法读取，请检查它的权限或联系软件供应商。")
+                .arg(file);
+        case data::InstallationStatus::NoPassword:
+            return QStringLiteral("安装设置文件 %1 中没有数据库密码。").arg(file) + supportContact;
+        case data::InstallationStatus::Ready:
+            break;
+    }
+    return supportContact;
+}
+
 bool startUp(MainWindow& window)
 {
     GlobalState& g = globalState();
-    const data::InstallationSettings& inst = installationSettings();
+    data::InstallationSettings inst;
+    const data::InstallationStatus status = inst.read(data::installationPath());
+    if (status != data::InstallationStatus::Ready)
+        std::fprintf(
+            stderr, "hechuan: %s: %s\n", QFile::encodeName(data::installationPath()).constData(),
+            status == data::InstallationStatus::Missing      ? "the file does not exist"
+            : status == data::InstallationStatus::Unreadable ? "the file cannot be read"
+                                                             : "it names no database password");
 
     g.reportConnectionString = db::makeConnectionText(data::databasePath(), inst.databasePassword);
     data::loadSettings();
@@ -46,14 +94,27 @@ bool startUp(MainWindow& window)
     {
         LoginWindow login;
         ui::openModal(login);
-        if (!login.loggedIn()) return false;  // the login window has ended the program
+        if (!login.loggedIn()) {  // the login window has ended the program
+            data::wipeSecret(inst.databasePassword);
+            return false;
+        }
     }
 
-    if (!window.数据库连接1.open(data::databasePath(), inst.databasePassword)) {
-        ui::message(QStringLiteral("数据库连接失败,") + inst.supportContact);
+    // Every running copy shares the lock, so that no restore replaces the file under it; with
+    // the lock held, no restore of another copy is under way and any copy it left is stale.
+    if (data::holdDatabaseLock(data::databasePath()))
+        data::removeRestoreLeftovers(data::databasePath());
+    const bool opened = window.数据库连接1.open(data::databasePath(), inst.databasePassword);
+    data::wipeSecret(inst.databasePassword);
+    if (!opened) {
+        ui::message(QStringLiteral("数据库连接失败,") +
+                    connectionFailureText(status, inst.supportContact));
         ui::endProgram();
         return false;
     }
+    if (window.数据库连接1.isReadOnly())
+        std::fprintf(stderr, "hechuan: the database %s is read-only; nothing can be saved\n",
+                     QFile::encodeName(data::databasePath()).constData());
     g.sharedConnection = &window.数据库连接1;
     g.sharedRecordset = &window.记录集1;
     window.记录集1.attach(&window.数据库连接1);

@@ -100,6 +100,55 @@ private slots:
         QVERIFY(same(s, awkward()));
     }
 
+    void readTellsWhatItFound_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("support");
+        using Status = hc::data::InstallationStatus;
+        QTest::newRow("ready") << "ready" << int(Status::Ready) << QStringLiteral("b");
+        QTest::newRow("missing") << "missing" << int(Status::Missing) << QStringLiteral("kept");
+        QTest::newRow("a folder") << "folder" << int(Status::Unreadable) << QStringLiteral("kept");
+        QTest::newRow("no password") << "none" << int(Status::NoPassword) << QStringLiteral("b");
+    }
+    void readTellsWhatItFound()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        QFETCH(QString, support);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("installation.ini"));
+        if (kind == QLatin1String("ready"))
+            hc::test::writeBytes(path, "databasePassword=pw\nsupportContact=b\n");
+        else if (kind == QLatin1String("none"))
+            hc::test::writeBytes(path, "supportContact=b\n");
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        InstallationSettings s;
+        s.databasePassword = QStringLiteral("old").repeated(2);
+        s.supportContact = QStringLiteral("kept");
+        QCOMPARE(int(s.read(path)), status);
+        // The password is the file's, or none once the file was read.
+        const bool read = kind == QLatin1String("ready") || kind == QLatin1String("none");
+        QCOMPARE(s.databasePassword, kind == QLatin1String("ready") ? QStringLiteral("pw")
+                                     : read                         ? QString()
+                                                                    : QStringLiteral("oldold"));
+        QCOMPARE(s.supportContact, support);
+    }
+
+    void wipingASecretClearsEveryCopyThatSharesIt()
+    {
+        QString secret = QStringLiteral("geheim").repeated(3);
+        const QString copy = secret;  // shares the characters
+        const QChar* characters = copy.constData();
+        hc::data::wipeSecret(secret);
+        QVERIFY(secret.isEmpty());
+        for (qsizetype i = 0; i < copy.size(); ++i) QCOMPARE(characters[i], QChar(0));
+        QString literal = QStringLiteral("literal");  // read-only data: only emptied
+        hc::data::wipeSecret(literal);
+        QVERIFY(literal.isEmpty());
+    }
+
     void passwordsAreFreshAndPrintable()
     {
         const QString a = hc::data::makeDatabasePassword();

@@ -6,6 +6,7 @@
 #include "platform/text/OleDate.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Grid.h"
+#include "support/FileModes.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -432,6 +433,53 @@ private slots:
         f.human.messages.clear();
         mode == 0 ? w->addContract() : w->saveEditedContract();
         QCOMPARE(f.human.messageTexts(), QStringList{u"增加完成"_s});
+    }
+
+    void readOnlyDatabaseNamesTheCause_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("add, read-only file") << 0 << false;
+        QTest::newRow("edit, read-only file") << 1 << false;
+        QTest::newRow("add, read-only folder") << 0 << true;
+        QTest::newRow("edit, read-only folder") << 1 << true;
+    }
+    void readOnlyDatabaseNamesTheCause()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, folder);
+        test::ContractFixture f;
+        addMasterData(f);
+        addStoredContract(f, u"42"_s, u"甲公司"_s);
+        const auto headers = f.rows(kHeaders);
+        const auto lines = f.rows(kPriceLines);
+        globalState().currentContractId = u"42"_s;
+        db::Connection& c = f.database.connection();
+        c.close();
+        const QString target = folder ? f.database.folder() : f.database.path();
+        const auto writable = QFile::permissions(target);
+        QVERIFY(QFile::setPermissions(
+            target, writable & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser)));
+        {
+            test::FileModesBind modes;
+            QVERIFY(c.open(f.database.path(), f.database.password()));
+            auto w = openWindow(mode);
+            w->show();
+            if (mode == 1)
+                w->resetContractPrices();
+            else
+                w->编辑框1客户名称->setText(u"丙公司"_s);
+            mode == 0 ? w->addContract() : w->saveEditedContract();
+            QCOMPARE(f.human.messageTexts(),
+                     QStringList{(mode == 0 ? u"合同保存失败，没有写入任何内容。"_s
+                                            : u"合同保存失败，原来的合同没有改变。"_s) +
+                                 u"数据库文件或它所在的文件夹是只读的，不能写入。"
+                                 "请关闭软件，把它们改为可写后再保存。"_s});
+            QVERIFY(w->isVisible());
+        }
+        QVERIFY(QFile::setPermissions(target, writable));
+        QCOMPARE(f.rows(kHeaders), headers);
+        QCOMPARE(f.rows(kPriceLines), lines);
     }
 
     // The current contract was deleted elsewhere while it stayed current: nothing to show and

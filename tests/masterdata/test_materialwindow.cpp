@@ -92,6 +92,8 @@ private slots:
         QCOMPARE(w.size(), QSize(899, 580));
         QCOMPARE(w.分组框1->geometry(), QRect(8, 0, 880, 64));
         QCOMPARE(w.高级表格1->geometry(), QRect(8, 64, 880, 456));
+        QCOMPARE(w.组合框2单位->geometry().topLeft(), QPoint(330, 14));
+        QCOMPARE(w.组合框1是否在用->geometry(), QRect(464, 14, 72, 20));
         QVERIFY(w.按钮1->isHidden());
         QCOMPARE(w.按钮1->text(), QStringLiteral("全部设置0.008"));
 

@@ -137,13 +137,12 @@ private slots:
     void linearValuesGrowWithTime()
     {
         // The morning and noon of 29 December 1899 compare in time order, and both before 30
-        // December.
+        // December, although as raw values (-1.25, -1.5) the order is the other way round.
         const double morning = linearDateValue(clampDateValue(-1.25));
         const double noon = linearDateValue(clampDateValue(-1.5));
         const double nextDay = linearDateValue(clampDateValue(0.0));
         QVERIFY(morning < noon);
         QVERIFY(noon < nextDay);
-        QVERIFY(-1.25 > -1.5);  // as raw values the order is the wrong way round
     }
 };
 

@@ -11,6 +11,7 @@
 #include "shell/WindowCatalog.h"
 #include "state/WindowNames.h"
 #include "support/Screenshot.h"
+#include "support/TestFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,12 +45,7 @@ struct Shown {
 Shown shownStatement(report::ReportObject& report)
 {
     Shown s;
-    const report::ReportLayout& layout = report.layout();
-    for (int r = 0; r < layout.recordCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < layout.columns().size(); ++c) cells << layout.cellText(r, c);
-        s.records << cells.join(u'|');
-    }
+    s.records = test::printedRecords(report);
     s.parameters = report.parameterValues();
     return s;
 }
@@ -441,12 +437,10 @@ void TestSettlementWindow::templateWithoutGrid()
 {
     test::SettlementFixture f;
     seedStatement(f);
-    QFile file(f.database.folder() + u"/hechuan.grf"_s);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(
+    test::writeBytes(
+        f.database.folder() + u"/hechuan.grf"_s,
         "[report]\nformat = 1\nname = 租金计算清单\n[parameters]\n运费赔偿类\n金额大写\n"
         "[title]\nleft = {运费赔偿类}\n");
-    file.close();
     SettlementWindow w;
     choosePeriod(w, 0, u"2018-03-01"_s, u"2018-03-31"_s);
     const Shown s = pressStatement(f, w);

@@ -159,6 +159,33 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
+    // The installation's texts are shown as they stand, whatever characters they hold.
+    void aboutWindowShowsTextsAsTheyStand()
+    {
+        test::ShellFixture f;
+        data::InstallationSettings inst = f.database.installation();
+        inst.vendorName = QStringLiteral("禾川 R&D <总部>");
+        inst.vendorContact = QStringLiteral("R&D 部 <电话> 0571-1234 & 5678");
+        QVERIFY(inst.save(f.database.installationPath()));
+        shell::reloadInstallationSettings();
+        shell::AboutWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (QLabel* label : {w.vendorLabel, w.contactLink}) {
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            // What is painted is what a plain label of the same text paints.
+            QLabel plain;
+            plain.setTextFormat(Qt::PlainText);
+            plain.setText(label == w.vendorLabel ? inst.vendorName : inst.vendorContact);
+            plain.setFont(label->font());
+            plain.setAlignment(label->alignment());
+            plain.resize(label->size());
+            QCOMPARE(label->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                     plain.grab().toImage().convertToFormat(QImage::Format_RGB32));
+        }
+        QCOMPARE(w.contactLink->text(), inst.vendorContact);
+    }
+
     void pictures()
     {
         test::ShellFixture f;
@@ -166,6 +193,20 @@ private slots:
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         test::saveScreenshot(main, QStringLiteral("main"));
+        // The four picture buttons and the background are painted: each of their places
+        // differs from the same place of a blank window.
+        const QImage shown = main.grab().toImage();
+        QWidget blankWindow;
+        blankWindow.resize(main.size());
+        const QImage blank = blankWindow.grab().toImage();
+        QCOMPARE(shown.size(), blank.size());
+        for (ui::PictureButton* b : {main.图形按钮1, main.图形按钮2, main.图形按钮3, main.图形按钮5}) {
+            const QRect place(b->mapTo(&main, QPoint(0, 0)), b->size());
+            QVERIFY(!place.isEmpty());
+            QVERIFY2(shown.copy(place) != blank.copy(place), qPrintable(b->objectName()));
+        }
+        const QRect belowButtons(0, main.height() - 80, main.width(), 60);
+        QVERIFY(shown.copy(belowButtons) != blank.copy(belowButtons));
         shell::SettingsWindow settings;
         settings.show();
         for (int i = 0; i < settings.选择夹1->count(); ++i) {

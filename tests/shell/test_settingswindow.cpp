@@ -5,6 +5,7 @@
 #include "data/Settings.h"
 #include "platform/db/Recordset.h"
 #include "platform/text/IniFile.h"
+#include "platform/ui/Controls.h"
 #include "shell/SettingsWindow.h"
 
 #include <QCheckBox>
@@ -14,8 +15,11 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 
 using namespace hc;
 
@@ -25,8 +29,7 @@ int rowCount(db::Connection& c, const QString& table)
 {
     db::Recordset rs;
     rs.attach(&c);
-    if (!rs.open(table, db::Recordset::TableName))
-        return -1;
+    if (!rs.open(table, db::Recordset::TableName)) return -1;
     return rs.recordCount();
 }
 
@@ -42,8 +45,7 @@ void fillEveryTable(db::Connection& c)
         QStringLiteral("INSERT INTO 赔偿类 (合同ID, 出入库ID) VALUES ('1', 'DH1')"),
         QStringLiteral("INSERT INTO 收付款管理 (合同ID, 收付款金额) VALUES ('1', 100)"),
     };
-    for (const QString& s : statements)
-        QVERIFY2(c.execute(s), qPrintable(c.lastError()));
+    for (const QString& s : statements) QVERIFY2(c.execute(s), qPrintable(c.lastError()));
 }
 
 // Lowers the soft limit on file sizes for its lifetime, as a full disk would stop writes.
@@ -63,7 +65,132 @@ private:
     rlimit saved_{};
 };
 
-const QString kInitQuestion = QStringLiteral("初始化软件后将删除所有用户的数据，确认是否要初始化！");
+// Leaves the database as a copy of the program killed in the middle of a save leaves it: part
+// of a transaction already written into the file, and beside it the hot journal that undoes it.
+void leaveHotJournal(const QString& path, const QString& password)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    db::Connection c;
+    QVERIFY(c.open(path, password));
+    // A small page cache makes the transaction spill pages into the file before its commit.
+    QVERIFY(c.execute(QStringLiteral("PRAGMA cache_size=4")));
+    QVERIFY(c.begin());
+    for (int i = 0; i < 300; ++i)
+        QVERIFY(c.execute(
+            QStringLiteral("INSERT INTO 合同基本信息 (合同ID, 建筑单位名称) VALUES (?, ?)"),
+            {QStringLiteral("unsaved%1").arg(i), QString(200, QLatin1Char('x'))}));
+    const QByteArray file = test::readBytes(path);
+    const QByteArray hot = test::readBytes(journal);
+    QVERIFY(c.rollback());
+    c.close();
+    QVERIFY(file != test::readBytes(path));  // pages of the transaction are in the file
+    QVERIFY(hot.size() > 512);
+    test::writeBytes(path, file);
+    test::writeBytes(journal, hot);
+}
+
+// Another running copy of the program: a process of its own that holds a shared lock on the
+// lock file beside the database until it is let go.
+class OtherCopy {
+public:
+    explicit OtherCopy(const QString& databasePath)
+    {
+        int ready[2], release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+        const QByteArray lockPath = QFile::encodeName(data::databaseLockPath(databasePath));
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0600);
+            struct flock fl {};
+            fl.l_type = F_RDLCK;
+            fl.l_whence = SEEK_SET;
+            const char ok = (fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0) ? '1' : '0';
+            (void)!::write(ready[1], &ok, 1);
+            char done;
+            (void)!::read(release[0], &done, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char ok = '0';
+        locked_ = ::read(ready[0], &ok, 1) == 1 && ok == '1';
+        ::close(ready[0]);
+    }
+    ~OtherCopy()
+    {
+        if (release_ >= 0) ::close(release_);  // the read in the child returns
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    bool holdsTheLock() const { return locked_; }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool locked_ = false;
+};
+
+QString quickCheck(db::Connection& c)
+{
+    db::Recordset rs;
+    rs.attach(&c);
+    QString verdict;
+    if (!rs.open(QStringLiteral("PRAGMA quick_check"), db::Recordset::SqlText) ||
+        !rs.readText(rs.fieldNames().value(0), verdict))
+        return QStringLiteral("<failed>");
+    return verdict;
+}
+
+QStringList contractIds(db::Connection& c)
+{
+    db::Recordset rs;
+    rs.attach(&c);
+    QStringList ids;
+    if (!rs.open(QStringLiteral("合同基本信息"), db::Recordset::TableName))
+        return {QStringLiteral("<failed>")};
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+        QString id;
+        rs.readText(QStringLiteral("合同ID"), id);
+        ids << id;
+    }
+    return ids;
+}
+
+// Runs a helper that checks with QVERIFY and leaves the test when one of its checks failed.
+#define REQUIRE_PASSES(call)                    \
+    do {                                        \
+        call;                                   \
+        if (QTest::currentTestFailed()) return; \
+    } while (false)
+
+// The database with a backup of it beside, a row written since, and the program's shared
+// connection and recordset on it, as when the settings window is opened.
+struct RestoreScene {
+    test::ShellFixture f;
+    db::Connection& c = f.database.connection();
+    db::Recordset shared;
+    QString backup;
+
+    // backedUp (when not empty) is in the backup; since is written after it (when not empty).
+    void prepare(const QString& backedUp, const QString& since)
+    {
+        const QString insert = QStringLiteral("INSERT INTO 合同基本信息 (合同ID) VALUES (?)");
+        if (!backedUp.isEmpty()) QVERIFY(c.execute(insert, {backedUp}));
+        c.close();
+        backup = data::backupOnExit(QStringLiteral("YES"), f.database.folder());
+        QVERIFY(!backup.isEmpty());
+        QVERIFY(c.open(f.database.path(), f.database.password()));
+        if (!since.isEmpty()) QVERIFY(c.execute(insert, {since}));
+        shared.attach(&c);
+        globalState().sharedConnection = &c;
+        globalState().sharedRecordset = &shared;
+    }
+};
+
+const QString kInitQuestion =
+    QStringLiteral("初始化软件后将删除所有用户的数据，确认是否要初始化！");
 
 }  // namespace
 
@@ -88,7 +215,7 @@ private slots:
         QVERIFY(w.编辑框密码1->text().isEmpty());
         QVERIFY(!w.是否启用自动备份->isChecked());
         QVERIFY(w.是否启用语音->isChecked());
-        QVERIFY(!w.是否启用密码登陆->isChecked());  // only "YES" is on
+        QVERIFY(!w.是否启用密码登陆->isChecked());                        // only "YES" is on
         QCOMPARE(globalState().companyName, QStringLiteral("禾川建材"));  // reloaded on opening
         QCOMPARE(w.windowTitle(), QStringLiteral("设置"));
         QCOMPARE(w.size(), QSize(389, 380));
@@ -131,10 +258,14 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("mismatch");
         QTest::addColumn<QString>("loginWith");  // empty: the old password stays
-        QTest::newRow("equal") << "新密码" << "新密码" << false << "新密码";
-        QTest::newRow("different") << "abc" << "abd" << true << "";
-        QTest::newRow("only the first box") << "abc" << "" << false << "";
-        QTest::newRow("only the second box") << "" << "abc" << false << "";
+        QTest::newRow("equal") << "新密码"
+                               << "新密码" << false << "新密码";
+        QTest::newRow("different") << "abc"
+                                   << "abd" << true << "";
+        QTest::newRow("only the first box") << "abc"
+                                            << "" << false << "";
+        QTest::newRow("only the second box") << ""
+                                             << "abc" << false << "";
     }
     void password()
     {
@@ -152,8 +283,9 @@ private slots:
         w.编辑框密码1->setText(second);
         QTest::mouseClick(w.按钮1, Qt::LeftButton);
 
-        QCOMPARE(f.human.messageTexts().contains(QStringLiteral("两次输入的密码不一样，请重新输入。")),
-                 mismatch);
+        QCOMPARE(
+            f.human.messageTexts().contains(QStringLiteral("两次输入的密码不一样，请重新输入。")),
+            mismatch);
         QVERIFY(!w.isVisible());  // closed in every case
         data::loadSettings();
         QCOMPARE(globalState().companyName, QStringLiteral("公司"));  // the rest is saved
@@ -199,25 +331,16 @@ private slots:
         QTest::mouseClick(w.按钮设置备份路径, Qt::LeftButton);  // cancelled
         QCOMPARE(w.编辑框备份路径->text(), QString());
         QTest::mouseClick(w.按钮1, Qt::LeftButton);
-        QCOMPARE(text::readIniValue(data::settingsPath(), QStringLiteral("设置"), QStringLiteral("备份路径"),
-                                    QStringLiteral("missing")),
+        QCOMPARE(text::readIniValue(data::settingsPath(), QStringLiteral("设置"),
+                                    QStringLiteral("备份路径"), QStringLiteral("missing")),
                  QString());
     }
 
     void restoreFromABackupMadeOnExit()
     {
-        test::ShellFixture f;
-        db::Connection& c = f.database.connection();
-        QVERIFY(c.execute(QStringLiteral("INSERT INTO 合同基本信息 (合同ID) VALUES ('before')")));
-        c.close();
-        const QString backup = data::backupOnExit(QStringLiteral("YES"), f.database.folder());
-        QVERIFY(!backup.isEmpty());
-        QVERIFY(c.open(f.database.path(), f.database.password()));
-        QVERIFY(c.execute(QStringLiteral("INSERT INTO 合同基本信息 (合同ID) VALUES ('after')")));
-        db::Recordset shared;
-        shared.attach(&c);
-        globalState().sharedConnection = &c;
-        globalState().sharedRecordset = &shared;
+        RestoreScene scene;
+        REQUIRE_PASSES(scene.prepare(QStringLiteral("before"), QStringLiteral("after")));
+        auto& [f, c, shared, backup] = scene;
 
         shell::SettingsWindow w;
         w.编辑框备份路径->setText(f.database.folder());
@@ -280,16 +403,9 @@ private slots:
 
     void restoreThatFailsKeepsWorkingOnTheOldFile()
     {
-        test::ShellFixture f;
-        db::Connection& c = f.database.connection();
-        c.close();
-        const QString backup = data::backupOnExit(QStringLiteral("YES"), f.database.folder());
-        QVERIFY(c.open(f.database.path(), f.database.password()));
-        QVERIFY(c.execute(QStringLiteral("INSERT INTO 合同基本信息 (合同ID) VALUES ('kept')")));
-        db::Recordset shared;
-        shared.attach(&c);
-        globalState().sharedConnection = &c;
-        globalState().sharedRecordset = &shared;
+        RestoreScene scene;
+        REQUIRE_PASSES(scene.prepare(QString(), QStringLiteral("kept")));
+        auto& [f, c, shared, backup] = scene;
         const QByteArray before = test::readBytes(f.database.path());
         QVERIFY(QFileInfo(backup).size() > 16384);
 
@@ -303,10 +419,112 @@ private slots:
         QCOMPARE(f.human.messageTexts().last(), QStringLiteral("恢复数据失败！"));
         QCOMPARE(f.human.endCount, 0);
         QCOMPARE(test::readBytes(f.database.path()), before);
-        QCOMPARE(QDir(f.database.folder()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+        // No temporary copy stays behind; the lock file stays for the next restore.
+        QStringList expected{QFileInfo(backup).fileName(), data::kInstallationFileName,
+                             data::kDatabaseFileName,
+                             QFileInfo(data::databaseLockPath(f.database.path())).fileName()};
+        expected.sort();
+        QCOMPARE(QDir(f.database.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 expected);
         QVERIFY(c.isOpen());
         QVERIFY(shared.open(QStringLiteral("合同基本信息"), db::Recordset::TableName));
         QCOMPARE(shared.recordCount(), 1);
+    }
+
+    void restoreWithAHotJournalBesideTheDatabase_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("disk full during the copy") << true;
+        QTest::newRow("copy succeeds") << false;
+    }
+    void restoreWithAHotJournalBesideTheDatabase()
+    {
+        QFETCH(bool, diskFull);
+        RestoreScene scene;
+        REQUIRE_PASSES(scene.prepare(QStringLiteral("backed up"), QStringLiteral("saved")));
+        auto& [f, c, shared, backup] = scene;
+        // Another copy of the program was killed during a save while this one ran.
+        leaveHotJournal(f.database.path(), f.database.password());
+        const QString journal = f.database.path() + QStringLiteral("-journal");
+        const QByteArray fileBefore = test::readBytes(f.database.path());
+        const QByteArray journalBefore = test::readBytes(journal);
+
+        shell::SettingsWindow w;
+        f.human.chooseNext(backup);
+        {
+            FileSizeLimit full(diskFull ? rlim_t(QFileInfo(backup).size() / 2) : RLIM_INFINITY);
+            QTest::mouseClick(w.按钮恢复备份数据, Qt::LeftButton);
+        }
+        QVERIFY(!QFileInfo::exists(data::restoreCopyPath(f.database.path())));
+        if (diskFull) {
+            QCOMPARE(f.human.messageTexts().last(), QStringLiteral("恢复数据失败！"));
+            QCOMPARE(f.human.endCount, 0);
+            // The file and the journal that makes it whole are as they were.
+            QCOMPARE(test::readBytes(f.database.path()), fileBefore);
+            QCOMPARE(test::readBytes(journal), journalBefore);
+            // The program goes on working, on the rolled-back file.
+            QVERIFY(c.isOpen());
+            QCOMPARE(quickCheck(c), QStringLiteral("ok"));
+            QCOMPARE(contractIds(c),
+                     (QStringList{QStringLiteral("backed up"), QStringLiteral("saved")}));
+            QVERIFY(shared.open(QStringLiteral("合同基本信息"), db::Recordset::TableName));
+            QVERIFY(!QFileInfo::exists(journal));
+        } else {
+            QCOMPARE(f.human.messageTexts().last(), QStringLiteral("已恢复数据，请重启软件！"));
+            QCOMPARE(f.human.endCount, 1);
+            // Nothing of the old journal was played into the restored file.
+            QVERIFY(!QFileInfo::exists(journal));
+            QCOMPARE(test::readBytes(f.database.path()), test::readBytes(backup));
+            db::Connection restored;
+            QVERIFY(restored.open(f.database.path(), f.database.password()));
+            QCOMPARE(quickCheck(restored), QStringLiteral("ok"));
+            QCOMPARE(contractIds(restored), QStringList{QStringLiteral("backed up")});
+        }
+    }
+
+    void restoreRefusesWhileAnotherCopyRuns()
+    {
+        RestoreScene scene;
+        REQUIRE_PASSES(scene.prepare(QString(), QStringLiteral("kept")));
+        auto& [f, c, shared, backup] = scene;
+        const QByteArray before = test::readBytes(f.database.path());
+
+        OtherCopy other(f.database.path());
+        QVERIFY(other.holdsTheLock());
+        shell::SettingsWindow w;
+        f.human.chooseNext(backup);
+        QTest::mouseClick(w.按钮恢复备份数据, Qt::LeftButton);
+
+        QCOMPARE(f.human.messageTexts().last(),
+                 QStringLiteral("恢复数据失败！另一个正在运行的禾川租赁软件正在使用数据库，"
+                                "请先关闭它，再恢复备份数据。"));
+        QCOMPARE(f.human.endCount, 0);
+        QCOMPARE(test::readBytes(f.database.path()), before);
+        QVERIFY(!QFileInfo::exists(data::restoreCopyPath(f.database.path())));
+        QVERIFY(c.isOpen());
+        QCOMPARE(contractIds(c), QStringList{QStringLiteral("kept")});
+    }
+
+    void restoreRemovesTheCopiesOfAnInterruptedRestore()
+    {
+        RestoreScene scene;
+        REQUIRE_PASSES(scene.prepare(QString(), QString()));
+        auto& [f, c, shared, backup] = scene;
+        // Killed just before the rename: this version's copy, and an earlier version's.
+        const QString folder = f.database.folder() + QLatin1Char('/');
+        const QString leftovers[] = {data::restoreCopyPath(f.database.path()),
+                                     folder + data::kDatabaseFileName + QStringLiteral(".Ab3dE9")};
+        const QString kept = folder + data::kDatabaseFileName + QStringLiteral(".notes");
+        for (const QString& path : leftovers) QVERIFY(QFile::copy(backup, path));
+        test::writeBytes(kept, "mine");
+
+        shell::SettingsWindow w;
+        f.human.chooseNext(backup);
+        QTest::mouseClick(w.按钮恢复备份数据, Qt::LeftButton);
+        QCOMPARE(f.human.messageTexts().last(), QStringLiteral("已恢复数据，请重启软件！"));
+        for (const QString& path : leftovers) QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        QVERIFY(QFileInfo::exists(kept));
+        QCOMPARE(test::readBytes(f.database.path()), test::readBytes(backup));
     }
 
     void restoreCancelled_data()
@@ -321,8 +539,7 @@ private slots:
         test::ShellFixture f;
         globalState().sharedConnection = &f.database.connection();
         shell::SettingsWindow w;
-        if (atQuestion)
-            f.human.answerNext(ui::Answer::Cancel);
+        if (atQuestion) f.human.answerNext(ui::Answer::Cancel);
         QTest::mouseClick(w.按钮恢复备份数据, Qt::LeftButton);
         QCOMPARE(f.human.dialogs.size(), atQuestion ? 0 : 1);
         QCOMPARE(f.human.messages.size(), 1);
@@ -341,16 +558,18 @@ private slots:
         QTest::mouseClick(w.按钮初始化, Qt::LeftButton);
 
         QCOMPARE(f.human.messageTexts(),
-                 (QStringList{kInitQuestion, kInitQuestion, kInitQuestion, QStringLiteral("初始化完成"),
-                              kInitQuestion, kInitQuestion, kInitQuestion, QStringLiteral("初始化完成")}));
+                 (QStringList{kInitQuestion, kInitQuestion, kInitQuestion,
+                              QStringLiteral("初始化完成"), kInitQuestion, kInitQuestion,
+                              kInitQuestion, QStringLiteral("初始化完成")}));
         QCOMPARE(f.human.messages.first().title, QStringLiteral("警告"));
         QCOMPARE(f.human.messages.first().icon, ui::Icon::Exclamation);
         const QString oneLog = QStringLiteral(
-            "正在初始化 ！ 请稍后……\r\n已删除租金与赔偿信息\r\n已删除收付款信息\r\n已删除出入库信息\r\n"
+            "正在初始化 ！ "
+            "请稍后……\r\n已删除租金与赔偿信息\r\n已删除收付款信息\r\n已删除出入库信息\r\n"
             "已删除赔偿类信息\r\n已删除出入库管理信息\r\n已删合同基本信息\r\n");
-        QCOMPARE(w.编辑框1->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n"))
-                     .replace(QStringLiteral("\r\r\n"), QStringLiteral("\r\n")),
-                 oneLog + oneLog);
+        // Byte for byte, each line ending in CR LF; shown as lines.
+        QCOMPARE(w.编辑框1->text().toUtf8(), (oneLog + oneLog).toUtf8());
+        QCOMPARE(w.编辑框1->document()->blockCount(), 15);
         for (const QString& t : {QStringLiteral("租金与赔偿信息"), QStringLiteral("收付款管理"),
                                  QStringLiteral("出入库"), QStringLiteral("赔偿类"),
                                  QStringLiteral("出入库管理模块"), QStringLiteral("合同基本信息")})
@@ -390,8 +609,7 @@ private slots:
         db::Connection& c = f.database.connection();
         fillEveryTable(c);
         globalState().sharedConnection = &c;
-        for (int i = 0; i < okBeforeCancel; ++i)
-            f.human.answerNext(ui::Answer::Ok);
+        for (int i = 0; i < okBeforeCancel; ++i) f.human.answerNext(ui::Answer::Ok);
         f.human.answerNext(ui::Answer::Cancel);
         shell::SettingsWindow w;
         QTest::mouseClick(w.按钮初始化, Qt::LeftButton);

@@ -12,10 +12,17 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
+#include "support/CapturedStderr.h"
+#include "support/FileModes.h"
+
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace hc;
 
@@ -109,16 +116,19 @@ private slots:
         QVERIFY(data::checkLoginPassword(QStringLiteral("旧密码"), globalState().loginPassword));
     }
 
+    // 关闭 and the window manager's close end the program; Escape does nothing at all.
     void closingTheLoginWindowEndsTheProgram_data()
     {
         QTest::addColumn<int>("how");
-        QTest::newRow("关闭") << 0;
-        QTest::newRow("system close") << 1;
-        QTest::newRow("escape") << 2;
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("关闭") << 0 << true;
+        QTest::newRow("system close") << 1 << true;
+        QTest::newRow("escape") << 2 << false;
     }
     void closingTheLoginWindowEndsTheProgram()
     {
         QFETCH(int, how);
+        QFETCH(bool, ends);
         test::ShellFixture f;
         data::loadSettings();
         shell::LoginWindow login;
@@ -129,7 +139,8 @@ private slots:
             login.close();
         else
             QTest::keyClick(&login, Qt::Key_Escape);
-        QCOMPARE(f.human.endCount, 1);
+        QCOMPARE(f.human.endCount, ends ? 1 : 0);
+        QCOMPARE(login.isVisible(), !ends);
         QVERIFY(!login.loggedIn());
         QVERIFY(f.human.messages.isEmpty());
     }
@@ -217,7 +228,14 @@ private slots:
         f.writeSettingsFile(QStringLiteral("[设置]\r\n启用密码=NO\r\n"));
         f.pressLoginWhenShown();
         shell::MainWindow window;
-        QVERIFY(!shell::startUp(window));
+        {
+            test::CapturedStderr log;
+            QVERIFY(!shell::startUp(window));
+            // The reason is told on standard error, the password never.
+            QVERIFY2(log.text().contains(path + QStringLiteral(" cannot be opened: ")),
+                     qPrintable(log.text()));
+            QVERIFY(!log.text().contains(f.database.password()));
+        }
         QCOMPARE(f.human.messageTexts(),
                  QStringList{QStringLiteral("数据库连接失败,") +
                              f.database.installation().supportContact});
@@ -227,6 +245,111 @@ private slots:
         QVERIFY(globalState().sharedConnection == nullptr);
         QCOMPARE(QFile::exists(path), kind != QLatin1String("missing"));
         QCOMPARE(test::readBytes(path), before);
+    }
+
+    void installationFileProblemsAreNamed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        const QString failed = QStringLiteral("数据库连接失败,");
+        QTest::newRow("missing")
+            << "missing"
+            << failed +
+                   QStringLiteral(
+                       "找不到安装设置文件 installation.ini，请重新安装软件或联系软件供应商。");
+        const QString unreadable =
+            failed +
+            QStringLiteral(
+                "安装设置文件 installation.ini 无法读取，请检查它的权限或联系软件供应商。");
+        QTest::newRow("a folder in its place") << "folder" << unreadable;
+        QTest::newRow("no permission to read") << "mode" << unreadable;
+        QTest::newRow("no password")
+            << "password"
+            << failed +
+                   QStringLiteral("安装设置文件 installation.ini 中没有数据库密码。请找禾川。");
+    }
+    void installationFileProblemsAreNamed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        test::ShellFixture f;
+        const QString path = f.database.installationPath();
+        const QByteArray database = test::readBytes(f.database.path());
+        QVERIFY(QFile::remove(path));
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == QLatin1String("mode")) {
+            test::writeBytes(path, "databasePassword=x\nsupportContact=请找禾川。\n");
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        } else if (kind == QLatin1String("password")) {
+            test::writeBytes(path, "# no password\nsupportContact=请找禾川。\n");
+        }
+        shell::reloadInstallationSettings();
+        f.writeSettingsFile(QStringLiteral("[设置]\r\n启用密码=NO\r\n"));
+        f.pressLoginWhenShown();
+        shell::MainWindow window;
+        {
+            test::FileModesBind modes;
+            test::CapturedStderr log;
+            QVERIFY(!shell::startUp(window));
+            QVERIFY2(log.text().contains(path), qPrintable(log.text()));
+        }
+        QCOMPARE(f.human.messageTexts(), QStringList{message});
+        QCOMPARE(f.human.endCount, 1);
+        QCOMPARE(test::readBytes(f.database.path()), database);
+    }
+
+    void startUpSharesTheLockAndRemovesLeftoversOfARestore()
+    {
+        test::ShellFixture f;
+        const QString leftover = data::restoreCopyPath(f.database.path());
+        QVERIFY(QFile::copy(f.database.path(), leftover));
+        f.writeSettingsFile(QStringLiteral("[设置]\r\n启用密码=NO\r\n"));
+        f.pressLoginWhenShown();
+        shell::MainWindow window;
+        QVERIFY(shell::startUp(window));
+        QVERIFY(!QFileInfo::exists(leftover));
+        // Another copy may share the lock, a restore of it may not take it.
+        const int other =
+            ::open(QFile::encodeName(data::databaseLockPath(f.database.path())).constData(),
+                   O_RDWR | O_CLOEXEC);
+        QVERIFY(other >= 0);
+        struct flock fl {};
+        fl.l_whence = SEEK_SET;
+        fl.l_type = F_RDLCK;
+        QCOMPARE(::fcntl(other, F_OFD_SETLK, &fl), 0);
+        fl.l_type = F_UNLCK;
+        QCOMPARE(::fcntl(other, F_OFD_SETLK, &fl), 0);
+        fl.l_type = F_WRLCK;
+        QCOMPARE(::fcntl(other, F_OFD_SETLK, &fl), -1);
+        ::close(other);
+        data::releaseDatabaseLock();
+    }
+
+    void theRunningProgramLeavesNoCoreFile()
+    {
+        test::ShellFixture f;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HC_PROGRAM_FOLDER"), f.database.folder());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(HC_PROGRAM_PATH), {});
+        QVERIFY(program.waitForStarted());
+        // It waits in its login window; its limits are set before that.
+        const QString limits = QStringLiteral("/proc/%1/limits").arg(program.processId());
+        QString coreLine;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QFile file(limits);
+                if (!file.open(QIODevice::ReadOnly)) return false;
+                for (const QByteArray& line : file.readAll().split('\n'))
+                    if (line.startsWith("Max core file size")) coreLine = QString::fromLatin1(line);
+                return coreLine.simplified() == QStringLiteral("Max core file size 0 0 bytes");
+            }(),
+            10000);
+        program.kill();
+        program.waitForFinished();
     }
 
     void backupOnExit_data()

@@ -3,6 +3,7 @@
 #include "Recordset.h"
 #include "Sqlite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageAuthenticationCode>
@@ -14,6 +15,8 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 
 namespace hc::db {
 
@@ -60,6 +63,42 @@ bool applyFileSettings(sqlite3* db, bool readOnly, QString* error)
 
 const QString kTextPrefix = QStringLiteral("hc-db");
 
+// A failed open says why on standard error, so whoever supports the installation can tell a
+// missing file from a wrong password. Reasons name the file, never the password.
+bool openFailed(const QString& path, const QString& reason)
+{
+    std::fprintf(stderr, "hechuan: the database %s cannot be opened: %s\n",
+                 QFile::encodeName(path).constData(), reason.toLocal8Bit().constData());
+    return false;
+}
+
+// Why the first read of a keyed file failed. SQLCipher cannot tell a wrong password from a
+// damaged file, but an unencrypted SQLite file shows itself by its header.
+QString firstReadFailure(const QString& path, const QString& error)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16))
+        return QStringLiteral("the file is an unencrypted SQLite database, not this program's");
+    return QStringLiteral(
+               "the password does not fit the file, or the file is not this "
+               "program's database, or it is damaged (%1)")
+        .arg(error);
+}
+
+// True when the folder can take a new file (the journal of a write). An unnamed temporary file
+// is made and dropped at once, so nothing is left behind and no lock on the database is
+// touched. A file system that knows no unnamed files counts as writable.
+bool folderTakesFiles(const QString& folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    return errno != EACCES && errno != EPERM && errno != EROFS;
+}
+
 // The connections open in this process, for findOpen().
 std::vector<Connection*>& openConnections()
 {
@@ -93,52 +132,42 @@ bool Connection::open(const QString& path, const QString& password, bool readOnl
 {
     close();
     lastError_.clear();
-    if (password.isEmpty()) {
-        lastError_ = QStringLiteral("no database password is set");
-        return false;
-    }
+    const auto fail = [&](const QString& reason) {
+        lastError_ = reason;
+        return openFailed(path, reason);
+    };
+    if (password.isEmpty()) return fail(QStringLiteral("no database password is set"));
     const QFileInfo info(path);
-    if (!info.exists()) {
-        lastError_ = QStringLiteral("the database file does not exist");
-        return false;
-    }
-    if (!info.isFile()) {
-        lastError_ = QStringLiteral("the database path is not a file");
-        return false;
-    }
+    if (!info.exists()) return fail(QStringLiteral("the database file does not exist"));
+    if (!info.isFile()) return fail(QStringLiteral("the database path is not a file"));
     // SQLite would take an empty file for a new, empty database.
-    if (info.size() == 0) {
-        lastError_ = QStringLiteral("the database file is empty");
-        return false;
-    }
+    if (info.size() == 0) return fail(QStringLiteral("the database file is empty"));
 
     sqlite3* db = nullptr;
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (!info.isReadable())
+        return fail(QStringLiteral("the database file may not be read (its permissions)"));
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
-        lastError_ = detail::errorText(db);
+        const QString reason = detail::errorText(db);
         sqlite3_close(db);
-        return false;
+        return fail(QStringLiteral("the database file cannot be opened: ") + reason);
     }
     sqlite3_extended_result_codes(db, 1);
     if (!keyHandle(db, password)) {
-        lastError_ = detail::errorText(db);
+        const QString reason = detail::errorText(db);
         sqlite3_close(db);
-        return false;
+        return fail(QStringLiteral("the key cannot be set: ") + reason);
     }
     // SQLCipher takes any key and only fails at the first read: read before anything else,
     // so a wrong password, a foreign or a damaged file fail here and nothing was written.
     QString error;
     if (!run(db, "SELECT count(*) FROM sqlite_master", &error)) {
-        lastError_ = QStringLiteral("the file is not this program's database, its password is "
-                                    "wrong or it is damaged (%1)")
-                         .arg(error);
-        sqlite3_close(db);
-        return false;
+        sqlite3_close(db);  // before the file is read on its own
+        return fail(firstReadFailure(path, error));
     }
     if (!applyFileSettings(db, readOnly, &error)) {
-        lastError_ = error;
         sqlite3_close(db);
-        return false;
+        return fail(QStringLiteral("the file settings cannot be applied: ") + error);
     }
     db_ = db;
     path_ = path;
@@ -189,6 +218,15 @@ bool Connection::create(const QString& path, const QString& password)
 }
 
 bool Connection::isOpen() const { return db_ != nullptr; }
+
+bool Connection::isReadOnly() const
+{
+    if (!db_) return false;
+    // SQLite opens a file it may not write (its permissions, a read-only file system)
+    // read-only without a word; a folder that takes no new file refuses every journal.
+    return sqlite3_db_readonly(db_, "main") == 1 ||
+           !folderTakesFiles(QFileInfo(path_).absolutePath());
+}
 
 void Connection::close()
 {

@@ -38,12 +38,17 @@ public:
 
     // Opens an existing database file with its password. Fails (and leaves the file as it was)
     // for a missing or zero-length file, a wrong password, a foreign or damaged file, and an
-    // empty password. Never creates a file. readOnly opens the file without write access.
+    // empty password; the reason goes to lastError() and to standard error (never the
+    // password). Never creates a file. readOnly opens the file without write access.
     bool open(const QString& path, const QString& password, bool readOnly = false);
     // Creates a new, empty encrypted database file (used by the install tool and tests only),
     // owner-only (0600), and leaves it open. Fails for an existing file, which stays as it was.
     bool create(const QString& path, const QString& password);
     bool isOpen() const;
+    // True when no write can be stored: the open file is read-only for this process (its
+    // permissions, a read-only file system) or its folder takes no new file, so no journal.
+    // For telling the user why a save failed.
+    bool isReadOnly() const;
     void close();
 
     // Runs one statement (or a script of statements when values is empty) with its values bound

@@ -138,6 +138,17 @@ Place findKey(const QByteArray& data, const QString& section, const QString& key
     return place;
 }
 
+// A value in double or single quotes reads without them, as the Windows reader gives it: the
+// first character is a quote and the last the same quote, and something stands between them or
+// not ("" reads as the empty text). A lone quote, or quotes that differ, stay.
+QString withoutEnclosingQuotes(const QString& value)
+{
+    if (value.size() < 2) return value;
+    const QChar first = value.front();
+    if ((first != u'"' && first != u'\'') || value.back() != first) return value;
+    return value.mid(1, value.size() - 2);
+}
+
 bool hasLineBreak(const QString& text)
 {
     return text.contains(u'\n') || text.contains(u'\r');
@@ -158,7 +169,7 @@ QString readIniValue(const QString& path, const QString& section, const QString&
     const Place place = findKey(data, sectionName, keyName);
     if (!place.keyFound) return defaultValue;
     const Line& line = place.keyLine;
-    return fromGbk(data.mid(line.valueBegin, line.valueEnd - line.valueBegin));
+    return withoutEnclosingQuotes(fromGbk(data.mid(line.valueBegin, line.valueEnd - line.valueBegin)));
 }
 
 bool writeIniValue(const QString& path, const QString& section, const QString& key,
@@ -209,11 +220,16 @@ bool writeIniValue(const QString& path, const QString& section, const QString& k
         out += '[' + sectionBytes + ']' + eol + keyLine + eol;
     }
 
-    // A temporary file beside it, synced and renamed over it; an existing file's permissions
-    // carry over.
+    // A temporary file beside it, synced and renamed over it. It may hold a password's hash:
+    // owner-only, whatever the umask; an existing file keeps its owner's permissions only.
+    const QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions permissions =
+        QFileInfo::exists(path) ? (QFile::permissions(path) & ownerOnly)
+                                : (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(out) != out.size()) {
+    if (!file.setPermissions(permissions) || file.write(out) != out.size()) {
         file.cancelWriting();
         return false;
     }

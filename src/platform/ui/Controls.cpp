@@ -105,6 +105,29 @@ double NumberEdit::value() const
     return text::textToNumber(text());
 }
 
+// --- Password boxes
+
+void showPasswordAsStars(QLineEdit* box)
+{
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+}
+
+// --- LogBox
+
+LogBox::LogBox(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setReadOnly(true);
+}
+
+void LogBox::appendText(const QString& text)
+{
+    text_ += text;
+    moveCursor(QTextCursor::End);
+    insertPlainText(text);
+    ensureCursorVisible();
+}
+
 // --- DateBox
 
 DateBox::DateBox(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPixmap>
 #include <QStatusBar>
 
@@ -75,6 +76,24 @@ public:
 
 private:
     Kind kind_;
+};
+
+// Makes the box a password box that shows "*" for every character typed, whatever the style's
+// own mask character.
+void showPasswordAsStars(QLineEdit* box);
+
+// A multi-line read-only edit box that the program writes to: it keeps its text exactly as
+// written, line ends (CR LF) included, and shows it as lines.
+class LogBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit LogBox(QWidget* parent = nullptr);
+    // Appends the text at the end and shows the end.
+    void appendText(const QString& text);
+    QString text() const { return text_; }
+
+private:
+    QString text_;
 };
 
 // A date box with a calendar pop-up that shows "yyyy-MM-dd" and holds a day at midnight as an

@@ -1,5 +1,7 @@
 #include "Human.h"
 
+#include "WindowRules.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -31,7 +33,7 @@ public:
                        const QString& title) override
     {
         QMessageBox box;
-        box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+        box.setWindowTitle(title.isEmpty() ? kProgramTitle : title);
         box.setText(text);
         switch (icon) {
         case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
@@ -51,7 +53,9 @@ public:
     QString chooseOpenFile(const QString& caption, const QString& startFolder,
                            const QString& filter) override
     {
-        return QFileDialog::getOpenFileName(nullptr, caption, startFolder, qtFilter(filter));
+        // The description alone, as given: it may name its pattern already.
+        return QFileDialog::getOpenFileName(nullptr, caption, startFolder, qtFilter(filter),
+                                            nullptr, QFileDialog::HideNameFilterDetails);
     }
 
     QString chooseFolder(const QString& caption, const QString& startFolder) override
@@ -77,6 +81,11 @@ QtHuman& realHuman()
 Human* installed = nullptr;
 
 }  // namespace
+
+// Every window of ours talks to the person through this seam, so wherever this file is linked
+// a window can be shown: the window rules go in place as soon as the application object exists,
+// in the program and in every test.
+Q_COREAPP_STARTUP_FUNCTION(installWindowRules)
 
 Human& human() { return installed ? *installed : realHuman(); }
 

@@ -10,6 +10,9 @@ namespace hc::ui {
 // file and folder dialogs, modal windows, and ending the program. The real one shows Qt
 // dialogs; tests install a scripted one.
 
+// The title of a message box without a title of its own.
+inline const QString kProgramTitle = QStringLiteral("禾川租赁软件");
+
 enum class Icon { None, Question, Exclamation, Information };
 enum class Buttons { Ok, OkCancel };
 enum class Answer { Ok, Cancel };
@@ -18,10 +21,11 @@ class Human {
 public:
     virtual ~Human();
 
-    // A box without a title of its own shows the application's display name.
+    // A box without a title of its own shows kProgramTitle.
     virtual Answer showMessage(const QString& text, Buttons buttons, Icon icon,
                                const QString& title) = 0;
-    // Empty text: the user cancelled.
+    // Empty text: the user cancelled. The filter is "description|pattern|…"; the dialog shows
+    // each description as it stands.
     virtual QString chooseOpenFile(const QString& caption, const QString& startFolder,
                                    const QString& filter) = 0;
     virtual QString chooseFolder(const QString& caption, const QString& startFolder) = 0;

@@ -23,12 +23,17 @@ void unregisterWindow(const QString& title) { factories().remove(title); }
 
 bool hasWindow(const QString& title) { return factories().contains(title); }
 
-bool openRegisteredWindow(const QString& title)
+std::unique_ptr<QDialog> createRegisteredWindow(const QString& title)
 {
     const auto it = factories().constFind(title);
     if (it == factories().constEnd() || !*it)
-        return false;
-    std::unique_ptr<QDialog> window = (*it)();
+        return nullptr;
+    return (*it)();
+}
+
+bool openRegisteredWindow(const QString& title)
+{
+    std::unique_ptr<QDialog> window = createRegisteredWindow(title);
     if (!window)
         return false;
     openModal(*window);

@@ -15,6 +15,8 @@ using WindowFactory = std::function<std::unique_ptr<QDialog>()>;
 void registerWindow(const QString& title, WindowFactory factory);
 void unregisterWindow(const QString& title);
 bool hasWindow(const QString& title);
+// Creates the window without showing it; null when no factory.
+std::unique_ptr<QDialog> createRegisteredWindow(const QString& title);
 // Creates the window and opens it modally through the human seam; false when no factory.
 bool openRegisteredWindow(const QString& title);
 

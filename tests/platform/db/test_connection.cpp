@@ -1,7 +1,9 @@
-#include "support/TestFiles.h"
-#include "support/TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "support/CapturedStderr.h"
+#include "support/FileModes.h"
+#include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -129,7 +131,15 @@ private slots:
         const QByteArray before = fileHash(path);
 
         Connection c;
-        QVERIFY(!c.open(path, password));
+        {
+            hc::test::CapturedStderr log;
+            QVERIFY(!c.open(path, password));
+            // Whoever supports the installation reads why, never the password.
+            QVERIFY2(
+                log.text().contains(path + QStringLiteral(" cannot be opened: ") + c.lastError()),
+                qPrintable(log.text()));
+            QVERIFY(!log.text().contains(kPassword));
+        }
         QVERIFY(!c.isOpen());
         QVERIFY(!c.lastError().isEmpty());
         QVERIFY(!c.lastError().contains(kPassword));
@@ -184,6 +194,40 @@ private slots:
         QVERIFY(!c.execute(QStringLiteral("DELETE FROM t")));
         c.close();
         QCOMPARE(fileHash(good), before);
+    }
+
+    void tellsWhenNothingCanBeWritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("writable") << "writable" << false;
+        QTest::newRow("opened read-only") << "open" << true;
+        QTest::newRow("read-only file") << "file" << true;
+        QTest::newRow("read-only folder") << "folder" << true;
+    }
+    void tellsWhenNothingCanBeWritten()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, readOnly);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("ro.db"));
+        QVERIFY(QFile::copy(good, path));
+        if (kind == QLatin1String("file"))
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QFile::setPermissions(folder.path(),
+                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        {
+            hc::test::FileModesBind modes;
+            Connection c;
+            QVERIFY2(c.open(path, kPassword, kind == QLatin1String("open")),
+                     qPrintable(c.lastError()));
+            QCOMPARE(c.isReadOnly(), readOnly);
+            QCOMPARE(c.execute(QStringLiteral("DELETE FROM t")), !readOnly);
+        }
+        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
     }
 
     void boundValuesStayValues_data()

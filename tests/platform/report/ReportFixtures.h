@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/ReportLayout.h"
 #include "platform/report/ReportObject.h"
 
 #include <QDir>
@@ -101,6 +102,20 @@ inline void appendSampleRows(report::ReportObject& report, int n)
         rs.field(QStringLiteral("金额")).setDouble(1234.5 * (i + 1));
         rs.post();
     }
+}
+
+// The records of a report as its columns print them, one line per record, cells joined by
+// "|"; the report is generated first when that has not happened yet.
+inline QStringList printedRecords(report::ReportObject& report)
+{
+    QStringList records;
+    const report::ReportLayout& layout = report.layout();
+    for (int r = 0; r < layout.recordCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < layout.columns().size(); ++c) cells << layout.cellText(r, c);
+        records << cells.join(u'|');
+    }
+    return records;
 }
 
 // The text of a PDF page (1-based), or of every page when page is 0, by pdftotext.

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace hc::text;
 
 using hc::test::readBytes;
@@ -135,6 +137,31 @@ private slots:
             writeBytes(path_, gbk(lines.join(QString::fromLatin1(eol))));
             QCOMPARE(readIniValue(path_, section, key, defaultValue), value);
         }
+    }
+
+    // Enclosing quotes go, as the Windows reader drops them; anything else stays.
+    void readsQuotedValues_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("double quotes") << "公司名称=\"禾川\"" << "禾川";
+        QTest::newRow("single quotes") << "公司名称='禾川'" << "禾川";
+        QTest::newRow("blanks outside go, inside stay") << "公司名称 =  \" 禾川 \" " << " 禾川 ";
+        QTest::newRow("empty quotes") << "公司名称=\"\"" << "";
+        QTest::newRow("quotes inside") << "公司名称=\"禾\"川\"" << "禾\"川";
+        QTest::newRow("a lone quote") << "公司名称=\"" << "\"";
+        QTest::newRow("quotes that differ") << "公司名称=\"禾川'" << "\"禾川'";
+        QTest::newRow("an opening quote only") << "公司名称=\"禾川" << "\"禾川";
+        QTest::newRow("quotes not at both ends") << "公司名称=禾\"川\"" << "禾\"川\"";
+    }
+    void readsQuotedValues()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, value);
+        writeBytes(path_, gbk(QStringLiteral("[公司信息]\r\n") + line + QStringLiteral("\r\n")));
+        QCOMPARE(readIniValue(path_, QStringLiteral("公司信息"), QStringLiteral("公司名称"),
+                              QStringLiteral("-")),
+                 value);
     }
 
     void readsMissingOrUnreadableFile()
@@ -346,15 +373,35 @@ private slots:
         QVERIFY(QDir(path_).removeRecursively());
     }
 
-    void keepsPermissionsOfTheFile()
+    // The file holds the login password's hash: it is its owner's alone, whatever the umask
+    // or an earlier program left.
+    void theFileIsItsOwnersAlone_data()
     {
-        writeBytes(path_, QByteArray("[a]\r\nk=1\r\n"));
-        const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-        QVERIFY(QFile::setPermissions(path_, permissions));
-        QVERIFY(
-            writeIniValue(path_, QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("2")));
-        const QFileDevice::Permissions ownerGroupOther(0x7077);  // without the "user" bits
-        QCOMPARE(QFile::permissions(path_) & ownerGroupOther, permissions);
+        QTest::addColumn<int>("existingMode");  // -1: no file yet
+        QTest::addColumn<int>("mode");
+        QTest::newRow("made by the write") << -1 << 0600;
+        QTest::newRow("readable by everyone before") << 0644 << 0600;
+        QTest::newRow("writable by the group before") << 0664 << 0600;
+        QTest::newRow("owner-only before") << 0600 << 0600;
+        QTest::newRow("read-only for its owner") << 0400 << 0400;
+    }
+    void theFileIsItsOwnersAlone()
+    {
+        QFETCH(int, existingMode);
+        QFETCH(int, mode);
+        if (existingMode >= 0) {
+            writeBytes(path_, QByteArray("[a]\r\nk=1\r\n"));
+            QCOMPARE(::chmod(QFile::encodeName(path_).constData(), mode_t(existingMode)), 0);
+        }
+        const mode_t formerMask = ::umask(0);
+        const bool written =
+            writeIniValue(path_, QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("2"));
+        ::umask(formerMask);
+        QVERIFY(written);
+        QCOMPARE(hc::test::fileMode(path_), mode);
+        QCOMPARE(readIniValue(path_, QStringLiteral("a"), QStringLiteral("k"), QString()),
+                 QStringLiteral("2"));
+        QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
 private:

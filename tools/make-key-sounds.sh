@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the fifteen key-sound clips of the order entry window into resources/sounds/: the
-# spoken Mandarin word for each character, from the Mandarin voice of the espeak-ng speech synthesiser, turned by sox
-# into RIFF/PCM, one channel, 16000 samples per second, 16 bits, with the plain 44-byte header.
+# spoken Mandarin word for each character, from the Mandarin voice of the espeak-ng speech
+# synthesiser, turned by sox into RIFF/PCM, one channel, 16000 samples per second, 16 bits, with
+# the plain 44-byte header.
 # Each clip is cut or padded to its set length. The clips are committed; the build never runs
 # this. Needs the Debian packages espeak-ng and sox.
 set -euo pipefail

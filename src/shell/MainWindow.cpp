@@ -252,8 +252,11 @@ void MainWindow::backupOnExit()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // Closing is never refused and asks nothing.
+    // Closing is never refused and asks nothing. The window leaves the screen first: the copy
+    // of a large database takes a while, and a window that stays without answering meanwhile
+    // looks hung.
     event->accept();
+    hide();
     backupOnExit();
 }
 

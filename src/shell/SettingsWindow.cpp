@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/text/Gbk.h"
+#include "platform/ui/Busy.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Human.h"
 #include "platform/ui/Placement.h"
@@ -190,20 +191,26 @@ void SettingsWindow::restoreBackup()
     if (chosen.isEmpty()) return;
 
     QString password = databasePassword();
-    // The chosen file must be one of our databases before the current one is given up.
-    const QString problem = data::checkBackupFile(chosen, password);
+    GlobalState& g = globalState();
+    QString problem;
+    data::RestoreResult result = data::RestoreResult::Failed;
+    {
+        // Checking and copying a large file takes seconds: the person sees that it is at work.
+        const ui::BusyIndicator busy(this, QStringLiteral("正在检查并恢复备份数据，请稍候……"));
+        // The chosen file must be one of our databases before the current one is given up.
+        problem = data::checkBackupFile(chosen, password);
+        if (problem.isEmpty())
+            result = data::restoreDatabase(chosen, data::databasePath(), password, [&g] {
+                if (g.sharedRecordset) g.sharedRecordset->close();
+                if (g.sharedConnection) g.sharedConnection->close();
+            });
+    }
     if (!problem.isEmpty()) {
         data::wipeSecret(password);
         ui::message(QStringLiteral("恢复数据失败！") + problem);
         return;
     }
 
-    GlobalState& g = globalState();
-    const data::RestoreResult result =
-        data::restoreDatabase(chosen, data::databasePath(), password, [&g] {
-            if (g.sharedRecordset) g.sharedRecordset->close();
-            if (g.sharedConnection) g.sharedConnection->close();
-        });
     if (result == data::RestoreResult::Restored) {
         data::wipeSecret(password);
         ui::message(QStringLiteral("已恢复数据，请重启软件！"));
@@ -232,8 +239,6 @@ void SettingsWindow::initialiseDatabase()
                         QStringLiteral("警告")) != ui::Answer::Ok)
             return;
     }
-    appendLog(QStringLiteral("正在初始化 ！ 请稍后……"));
-
     struct Step {
         QString table;
         QString done;
@@ -254,10 +259,18 @@ void SettingsWindow::initialiseDatabase()
          QStringLiteral("删除合同基本信息失败")},
     };
     db::Connection* connection = globalState().sharedConnection;
-    for (const Step& s : steps) {
-        const bool ok = connection && connection->execute(QStringLiteral("DELETE FROM \"") +
-                                                          s.table + QStringLiteral("\""));
-        appendLog(ok ? s.done : s.failed);
+    {
+        // Each line is drawn as it is written, while the statements run.
+        const ui::BusyIndicator busy(this);
+        appendLog(QStringLiteral("正在初始化 ！ 请稍后……"));
+        for (const Step& s : steps) {
+            const bool ok = connection && connection->execute(QStringLiteral("DELETE FROM \"") +
+                                                              s.table + QStringLiteral("\""));
+            appendLog(ok ? s.done : s.failed);
+        }
+        // The deleted rows leave free pages behind: without them the file, and every backup
+        // and restore that copies it, is only as large as the data kept.
+        if (connection) connection->execute(QStringLiteral("VACUUM"));
     }
     ui::message(QStringLiteral("初始化完成"));
 }
@@ -266,6 +279,7 @@ void SettingsWindow::appendLog(const QString& line)
 {
     // Lines are appended with a carriage return and line feed, and never cleared.
     编辑框1->appendText(line + QStringLiteral("\r\n"));
+    ui::keepPainted();
 }
 
 }  // namespace hc::shell

@@ -75,6 +75,11 @@ void seed(test::SettlementFixture& f)
     f.addLine(kA, u"DH3"_s, u"2018-03-31"_s, u"入库"_s, u"钢管"_s, 4, 6, u"6米"_s);
     f.addLine(kA, u"DH3"_s, u"2018-03-31"_s, u"入库"_s, u"扣件"_s, 5, 1, u"直角"_s, u"个"_s);
     f.addLine(kA, u"DH3"_s, u"2018-03-31"_s, u"入库"_s, u"木方"_s, 3, 4, u"4米"_s);
+    // 顶托 out and back under two units each: every unit out meets every unit back.
+    f.addLine(kA, u"DH2"_s, u"2018-03-01"_s, u"出库"_s, u"顶托"_s, 10, 1, u"可调"_s, u"个"_s);
+    f.addLine(kA, u"DH2"_s, u"2018-03-01"_s, u"出库"_s, u"顶托"_s, 1, 5, u"可调"_s, u"套"_s);
+    f.addLine(kA, u"DH3"_s, u"2018-03-31"_s, u"入库"_s, u"顶托"_s, 1, 5, u"可调"_s, u"套"_s);
+    f.addLine(kA, u"DH3"_s, u"2018-03-31"_s, u"入库"_s, u"顶托"_s, 3, 1, u"可调"_s, u"个"_s);
     f.addLine(kB, u"DH9"_s, u"2018-03-05"_s, u"出库"_s, u"钢管"_s, 100, 6, u"6米"_s);
     f.addLine(kB, u"DH9"_s, u"2018-03-05"_s, u"出库"_s, u"木方"_s, 7, 4, u"4米"_s);
 
@@ -189,6 +194,10 @@ void TestListReports::lists_data()
                u"木方|4米|根|0|0|3|12|-3|-12"_s,   // only returned
                u"钢管|3米|根|2|6|0|0|2|6"_s,
                u"钢管|6米|根|15|90|4|24|11|66"_s,
+               u"顶托|可调|个|10|10|3|3|7|7"_s,
+               u"顶托|可调|个|10|10|1|5|9|5"_s,
+               u"顶托|可调|套|1|5|3|3|-2|2"_s,
+               u"顶托|可调|套|1|5|1|5|0|0"_s,
            }
         << company({{u"客户名称"_s, u"客户名称：城建三公司"_s}});
     QTest::newRow("所有合同执行情况, no entry chosen")
@@ -200,6 +209,10 @@ void TestListReports::lists_data()
                u"木方|4米|根|7|28|3|12|4|16"_s,
                u"钢管|3米|根|2|6|0|0|2|6"_s,
                u"钢管|6米|根|115|690|4|24|111|666"_s,
+               u"顶托|可调|个|10|10|3|3|7|7"_s,
+               u"顶托|可调|个|10|10|1|5|9|5"_s,
+               u"顶托|可调|套|1|5|3|3|-2|2"_s,
+               u"顶托|可调|套|1|5|1|5|0|0"_s,
            }
         << company({{u"客户名称"_s, u"所有客户合同执行情况"_s}});
     QTest::newRow("合同执行情况 of a contract with no line")

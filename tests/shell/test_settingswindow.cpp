@@ -7,11 +7,16 @@
 #include "platform/text/IniFile.h"
 #include "platform/ui/Controls.h"
 #include "shell/SettingsWindow.h"
+#include "support/EventWatch.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -360,6 +365,43 @@ private slots:
         QCOMPARE(rowCount(reopened, QStringLiteral("合同基本信息")), 1);
     }
 
+    // While the backup is checked and copied the busy cursor and a status window show; both
+    // are gone before the outcome is told.
+    void restoreShowsThatItIsAtWork()
+    {
+        RestoreScene scene;
+        REQUIRE_PASSES(scene.prepare(QStringLiteral("before"), QStringLiteral("after")));
+        auto& [f, c, shared, backup] = scene;
+        shell::SettingsWindow w;
+        w.show();
+        QString status;
+        int messagesAtStatus = -1;
+        bool busyAtStatus = false;
+        test::EventWatch shown(qApp, QEvent::Show, [&](QObject* o) {
+            auto* dialog = qobject_cast<QProgressDialog*>(o);
+            if (!dialog) return;
+            status = dialog->labelText();
+            messagesAtStatus = int(f.human.messages.size());
+            busyAtStatus = QApplication::overrideCursor() &&
+                           QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        });
+        QList<bool> statusShownAtMessages;
+        f.human.onMessage = [&] {
+            auto* dialog = w.findChild<QProgressDialog*>();
+            statusShownAtMessages << (dialog && dialog->isVisible());
+        };
+        f.human.chooseNext(backup);
+        QTest::mouseClick(w.按钮恢复备份数据, Qt::LeftButton);
+
+        QCOMPARE(status, QStringLiteral("正在检查并恢复备份数据，请稍候……"));
+        QCOMPARE(messagesAtStatus, 1);  // after the question, before the outcome
+        QVERIFY(busyAtStatus);
+        QCOMPARE(statusShownAtMessages, (QList<bool>{false, false}));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(f.human.messageTexts().last(), QStringLiteral("已恢复数据，请重启软件！"));
+        QCOMPARE(test::readBytes(f.database.path()), test::readBytes(backup));
+    }
+
     void restoreRefusesForeignFiles_data()
     {
         QTest::addColumn<QString>("kind");
@@ -577,6 +619,65 @@ private slots:
         QCOMPARE(rowCount(c, QStringLiteral("材料型号管理模块")), 1);
         QCOMPARE(rowCount(c, QStringLiteral("赔偿类型模块")), 1);
         QCOMPARE(globalState().currentContractId, QStringLiteral("1"));
+    }
+
+    // Each log line is on screen before the next statement runs, the first before anything
+    // is deleted; the busy cursor shows meanwhile. Afterwards the file has no free pages.
+    void initialisationShowsEachLineAsItWorksAndCompactsTheFile()
+    {
+        test::ShellFixture f;
+        db::Connection& c = f.database.connection();
+        fillEveryTable(c);
+        {
+            db::Transaction t(c);
+            for (int i = 0; i < 3000; ++i)
+                QVERIFY(c.execute(QStringLiteral("INSERT INTO 出入库 (合同ID, 出入库ID, 品名) "
+                                                 "VALUES ('1', ?, ?)"),
+                                  {QStringLiteral("DH%1").arg(i), QString(200, u'管')}));
+            QVERIFY(t.commit());
+        }
+        const qint64 sizeBefore = QFileInfo(f.database.path()).size();
+        globalState().sharedConnection = &c;
+        shell::SettingsWindow w;
+        w.选择夹1->setCurrentIndex(w.选择夹1->count() - 1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        // What the person sees at each repaint of the log, and how much is still undeleted.
+        db::Connection watcher;
+        QVERIFY(watcher.open(f.database.path(), f.database.password()));
+        struct Sight {
+            int lines;
+            int contractsLeft;
+            bool busy;
+        };
+        QList<Sight> sights;
+        test::EventWatch paints(w.编辑框1->viewport(), QEvent::Paint, [&](QObject*) {
+            sights << Sight{int(w.编辑框1->text().count(QStringLiteral("\r\n"))),
+                            rowCount(watcher, QStringLiteral("合同基本信息")),
+                            QApplication::overrideCursor() != nullptr};
+        });
+        QTest::mouseClick(w.按钮初始化, Qt::LeftButton);
+
+        QList<int> linesSeen;
+        for (const Sight& sight : sights) {
+            if (linesSeen.isEmpty() || linesSeen.last() != sight.lines) linesSeen << sight.lines;
+            if (sight.lines < 7) {
+                QCOMPARE(sight.contractsLeft, 1);  // the contracts go last
+                QVERIFY(sight.busy);
+            }
+        }
+        QCOMPARE(linesSeen, (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(f.human.messageTexts().last(), QStringLiteral("初始化完成"));
+
+        db::Recordset pages;
+        pages.attach(&c);
+        QVERIFY(pages.open(QStringLiteral("PRAGMA freelist_count"), db::Recordset::SqlText));
+        QString freePages;
+        QVERIFY(pages.readText(pages.fieldNames().value(0), freePages));
+        QCOMPARE(freePages, QStringLiteral("0"));
+        QVERIFY(QFileInfo(f.database.path()).size() < sizeBefore / 4);
     }
 
     void initialisationGoesOnPastAFailedStatement()

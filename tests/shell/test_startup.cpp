@@ -13,6 +13,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "support/CapturedStderr.h"
+#include "support/EventWatch.h"
 #include "support/FileModes.h"
 
 #include <QDir>
@@ -378,7 +379,13 @@ private slots:
             globalState().autoBackupSetting = setting;
             globalState().backupFolder = folder;
             window.show();
+            // The window has left the screen before the copy is made.
+            int copiesWhenHidden = -1;
+            test::EventWatch hidden(&window, QEvent::Hide, [&](QObject*) {
+                copiesWhenHidden = int(QDir(folder).entryList(QDir::Files).size());
+            });
             window.close();
+            QCOMPARE(copiesWhenHidden, 0);
             QVERIFY(!window.数据库连接1.isOpen());
         }
         const QStringList copies =

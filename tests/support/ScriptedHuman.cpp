@@ -11,6 +11,7 @@ ScriptedHuman::~ScriptedHuman() { ui::installHuman(nullptr); }
 ui::Answer ScriptedHuman::showMessage(const QString& text, ui::Buttons buttons, ui::Icon icon,
                                       const QString& title)
 {
+    if (onMessage) onMessage();
     messages.append({text, buttons, icon, title});
     // A box with only OK cannot be cancelled and takes no queued answer.
     if (buttons == ui::Buttons::Ok || answers.isEmpty())

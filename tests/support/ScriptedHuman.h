@@ -38,6 +38,8 @@ public:
     // Called for every window opened modally instead of running its event loop. The default
     // records the window and returns QDialog::Rejected at once.
     std::function<int(QDialog&)> onModal;
+    // Called for every message box as it is shown, before it is answered.
+    std::function<void()> onMessage;
 
     ui::Answer showMessage(const QString& text, ui::Buttons buttons, ui::Icon icon,
                            const QString& title) override;

@@ -30,11 +30,6 @@ ClipPlayer::~ClipPlayer()
     if (QCoreApplication::instance()) stop();
 }
 
-bool ClipPlayer::hasAudioOutput() const
-{
-    return !QMediaDevices::defaultAudioOutput().isNull();
-}
-
 void ClipPlayer::stop()
 {
     if (!sink_) return;

@@ -27,8 +27,6 @@ public:
     // Stops the clip that plays, if any.
     void stop();
 
-    bool hasAudioOutput() const;
-
 signals:
     void started(int clip);
 

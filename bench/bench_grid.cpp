@@ -1,18 +1,25 @@
-// Fills the grid control with 1,000, 10,000 and 100,000 rows of nine columns with titles, and
-// opens the materials window on 10,000 and 100,000 catalogue rows. Each figure stands next to
-// its bare baseline from the same run: a plain QTableWidget filled the cheapest way Qt allows,
-// and the catalogue read through the recordset without any grid.
+// Fills the grid control with 1,000, 10,000 and 100,000 rows of nine columns with titles,
+// opens the materials window on 10,000 and 100,000 catalogue rows, and saves 500 rows with 保存.
+// Each figure stands next to its bare baseline from the same run: a plain QTableWidget filled
+// the cheapest way Qt allows, the catalogue read through the recordset without any grid, and
+// the rows written by one prepared statement in one transaction.
+#include "BenchSupport.h"
 #include "data/Schema.h"
 #include "masterdata/MaterialWindow.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Human.h"
 #include "state/GlobalState.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QHash>
 #include <QTableWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
@@ -180,28 +187,83 @@ void BM_CatalogueRead(benchmark::State& state)
 }
 BENCHMARK(BM_CatalogueRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Keeps each run's mean real time per iteration, in seconds, by its name.
-class Collector : public benchmark::ConsoleReporter {
+// The person at the screen: every message box answered at once.
+class Answering : public ui::Human {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    ui::Answer showMessage(const QString&, ui::Buttons, ui::Icon, const QString&) override
     {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
+        return ui::Answer::Ok;
     }
-    double at(const std::string& name) const
-    {
-        const auto it = seconds.find(name);
-        return it == seconds.end() ? 0.0 : it->second;
-    }
-    std::map<std::string, double> seconds;
+    QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    int runModal(QDialog&) override { return 0; }
+    void endProgram() override {}
 };
 
-void printRatio(const char* what, double value, double target)
+constexpr int kSaveRows = 500;
+
+// 保存 in the materials window over 500 catalogue rows: the grid checked and written back,
+// record by record, in one transaction.
+void BM_MaterialSave(benchmark::State& state)
 {
-    std::printf("ratio %s %.3f target %.1f\n", what, value, target);
+    catalogue(kSaveRows);
+    Answering answering;
+    ui::installHuman(&answering);
+    masterdata::MaterialWindow window;
+    bench::PeakMemory peak;
+    for (auto _ : state) {
+        window.保存->click();
+        if (window.lastSaveFailures() != 0) qFatal("the save failed");
+    }
+    peak.report(state);
+    ui::installHuman(nullptr);
+    state.SetItemsProcessed(state.iterations() * kSaveRows);
 }
+BENCHMARK(BM_MaterialSave)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The baseline: the same rows written by one prepared UPDATE in one transaction.
+void BM_BareSave(benchmark::State& state)
+{
+    Catalogue& c = catalogue(kSaveRows);
+    sqlite3* db = c.connection.handle();
+    std::vector<QByteArray> texts;
+    std::vector<sqlite3_int64> rowids;
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rowid FROM 材料型号管理模块 ORDER BY rowid", -1, &st,
+                           nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) rowids.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+    }
+    for (const RowTexts& r : rowTexts(kSaveRows))
+        for (const QString& cell : r.cells) texts.push_back(cell.toUtf8());
+    const char* sql =
+        "UPDATE 材料型号管理模块 SET 品名=?, 规格=?, 单位=?, 换算数量=?, 是否在用=?, 计费单位=?, "
+        "默认租金=?, 备注=? WHERE rowid=?";
+    bench::PeakMemory peak;
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        for (std::size_t row = 0; row < rowids.size(); ++row) {
+            for (int f = 0; f < 8; ++f) {
+                const QByteArray& t = texts[row * 8 + std::size_t(f)];
+                if (f == 3)
+                    sqlite3_bind_double(st, f + 1, t.toDouble());
+                else
+                    sqlite3_bind_text(st, f + 1, t.constData(), int(t.size()), SQLITE_STATIC);
+            }
+            sqlite3_bind_int64(st, 9, rowids[row]);
+            if (sqlite3_step(st) != SQLITE_DONE) qFatal("bare update");
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    peak.report(state);
+    state.SetItemsProcessed(state.iterations() * kSaveRows);
+}
+BENCHMARK(BM_BareSave)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
@@ -211,7 +273,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     resetGlobalState();
     benchmark::Initialize(&argc, argv);
-    Collector collector;
+    bench::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     const auto ms = [&](const char* name) { return collector.at(name) * 1000.0; };
@@ -233,9 +295,13 @@ int main(int argc, char** argv)
         const double large = collector.at(std::string(name) + "/100000/min_time:1.000");
         return small > 0 ? large / (10.0 * small) : 0.0;
     };
-    printRatio("grid_fill_linearity", linearity("BM_GridFill"), 1.3);
-    printRatio("bare_table_fill_linearity", linearity("BM_BareTableFill"), 1.3);
-    printRatio("material_window_open_linearity", linearity("BM_MaterialWindowOpen"), 1.3);
+    std::printf("materials save %d rows: %9.2f ms   bare prepared statement %9.2f ms\n", kSaveRows,
+                ms("BM_MaterialSave/min_time:1.000"), ms("BM_BareSave/min_time:1.000"));
+    bench::printRatio("material_save_vs_bare_statement",
+                      ms("BM_MaterialSave/min_time:1.000") / ms("BM_BareSave/min_time:1.000"), 2.0);
+    bench::printRatio("grid_fill_linearity", linearity("BM_GridFill"), 1.3);
+    bench::printRatio("bare_table_fill_linearity", linearity("BM_BareTableFill"), 1.3);
+    bench::printRatio("material_window_open_linearity", linearity("BM_MaterialWindowOpen"), 1.3);
     benchmark::Shutdown();
     return 0;
 }

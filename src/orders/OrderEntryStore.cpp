@@ -57,18 +57,22 @@ bool compensationQuantityValue(const QString& text, QVariant* value)
     return true;
 }
 
+bool orderNumberInUse(db::Recordset& records, const QString& number)
+{
+    const bool found =
+        records.open(QStringLiteral("SELECT 1 FROM 出入库管理模块 WHERE 出入库ID=? "
+                                    "UNION ALL SELECT 1 FROM 出入库 WHERE 出入库ID=? "
+                                    "UNION ALL SELECT 1 FROM 赔偿类 WHERE 出入库ID=? LIMIT 1"),
+                     db::Recordset::SqlText, {number, number, number}) &&
+        records.recordCount() > 0;
+    records.close();
+    return found;
+}
+
 QString newOrderNumber(db::Recordset& records)
 {
-    return data::makeOrderNumberNotIn([&records](const QString& number) {
-        const bool found =
-            records.open(QStringLiteral("SELECT 1 FROM 出入库管理模块 WHERE 出入库ID=? "
-                                        "UNION ALL SELECT 1 FROM 出入库 WHERE 出入库ID=? "
-                                        "UNION ALL SELECT 1 FROM 赔偿类 WHERE 出入库ID=? LIMIT 1"),
-                         db::Recordset::SqlText, {number, number, number}) &&
-            records.recordCount() > 0;
-        records.close();
-        return found;
-    });
+    return data::makeOrderNumberNotIn(
+        [&records](const QString& number) { return orderNumberInUse(records, number); });
 }
 
 bool storeOrder(db::Connection& connection, const OrderHeaderRow& header,

@@ -43,9 +43,13 @@ float orderAmount(const QString& text);
 // number as a single. False for a text that is no number.
 bool compensationQuantityValue(const QString& text, QVariant* value);
 
-// A new 出入库ID of the usual form that no header, line or compensation row carries yet:
-// compensation rows of an order deleted by saving it without lines keep their number, and a
-// new order under that number would take them over.
+// Whether a header, line or compensation row carries the 出入库ID (the recordset is closed
+// afterwards).
+bool orderNumberInUse(db::Recordset& records, const QString& number);
+
+// A new 出入库ID of the usual form that is not in use yet: compensation rows of an order
+// deleted by saving it without lines keep their number, and a new order under that number
+// would take them over.
 QString newOrderNumber(db::Recordset& records);
 
 // Stores an order in one transaction of the connection: every header and line row under

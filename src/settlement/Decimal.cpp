@@ -189,6 +189,21 @@ bool Decimal::isNegative() const
 
 double roundedHalfAway(double value, int places)
 {
+    // Most values are far from a half: scaled, they round the same way as their decimal, and
+    // the whole number over the power of ten is the nearest double to the rounded decimal.
+    // Only a value within reach of a half (2.675) needs its decimal digits.
+    if (places >= 0 && places <= 8 && std::isfinite(value)) {
+        const double scale = std::pow(10.0, places);
+        const double scaled = value * scale;
+        if (std::fabs(scaled) < 1e9) {
+            const double whole = std::floor(scaled);
+            const double fraction = scaled - whole;
+            if (std::fabs(fraction - 0.5) > 1e-6) {
+                const double r = (fraction > 0.5 ? whole + 1.0 : whole) / scale;
+                return r == 0.0 ? 0.0 : r;  // never -0
+            }
+        }
+    }
     return Decimal::fromDouble(value).rounded(places).toDouble();
 }
 

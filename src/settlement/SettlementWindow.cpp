@@ -41,6 +41,9 @@ SettlementWindow::SettlementWindow(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(kTitle);
     setFixedSize(329, 592);
+    // A fixed window without a maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     分组框1 = ui::place(new QGroupBox(this), "分组框1", QRect(5, 0, 312, 560));
     QWidget* g = 分组框1;

@@ -20,6 +20,21 @@ const QString kCompensationPrice = QStringLiteral(
     "(SELECT 合同ID, 赔偿材料名称, 赔偿类型, MAX(赔偿价格) AS 赔偿价格 FROM 租金与赔偿信息 "
     "WHERE 合同ID=?1 GROUP BY 合同ID, 赔偿材料名称, 赔偿类型) AS 价格");
 
+// The compensation lines of the contract's orders in the period (?2 to ?3, the last day
+// excluded) with a quantity above 0, each joined to its one price.
+const QString kCompensationLines =
+    QStringLiteral("FROM 赔偿类 INNER JOIN ") + kCompensationPrice +
+    QStringLiteral(
+        " ON 价格.赔偿材料名称=赔偿类.材料名称 AND 价格.赔偿类型=赔偿类.赔偿类型 "
+        "AND 价格.合同ID=赔偿类.合同ID "
+        "INNER JOIN 出入库管理模块 ON 出入库管理模块.出入库ID=赔偿类.出入库ID "
+        "WHERE 出入库管理模块.日期>=?2 AND 出入库管理模块.日期<?3 "
+        "AND 出入库管理模块.合同ID=?1 AND 赔偿类.赔偿数量>0");
+
+// The contract's orders in the period that carry a fee above 0.
+const QString kFeeOrders = QStringLiteral(
+    "FROM 出入库管理模块 WHERE 日期>=?2 AND 日期<?3 AND 合同ID=?1 AND (运费 > 0 OR 搬运费 > 0)");
+
 double readNumber(const db::Recordset& records, const QString& field)
 {
     double value = 0.0;  // an empty field counts 0 for its own row
@@ -146,16 +161,8 @@ QString compensationLinesQueryText()
                "SELECT 出入库管理模块.合同ID AS 合同ID, 出入库管理模块.出入库ID AS 出入库ID, "
                "出入库管理模块.日期 AS 日期, 价格.赔偿材料名称 AS 赔偿材料名称, "
                "价格.赔偿类型 AS 赔偿类型, 价格.赔偿价格 AS 赔偿价格, 赔偿类.赔偿数量 AS 赔偿数量, "
-               "价格.赔偿价格 * 赔偿类.赔偿数量 AS 结果, 赔偿类.赔偿单位 AS 赔偿单位 "
-               "FROM 赔偿类 INNER JOIN ") +
-           kCompensationPrice +
-           QStringLiteral(
-               " ON 价格.赔偿材料名称=赔偿类.材料名称 AND 价格.赔偿类型=赔偿类.赔偿类型 "
-               "AND 价格.合同ID=赔偿类.合同ID "
-               "INNER JOIN 出入库管理模块 ON 出入库管理模块.出入库ID=赔偿类.出入库ID "
-               "WHERE 出入库管理模块.日期>=?2 AND 出入库管理模块.日期<?3 "
-               "AND 出入库管理模块.合同ID=?1 AND 赔偿类.赔偿数量>0 "
-               "ORDER BY 出入库管理模块.出入库ID, 赔偿类.rowid");
+               "价格.赔偿价格 * 赔偿类.赔偿数量 AS 结果, 赔偿类.赔偿单位 AS 赔偿单位 ") +
+           kCompensationLines + QStringLiteral(" ORDER BY 出入库管理模块.出入库ID, 赔偿类.rowid");
 }
 
 QVariantList compensationLinesValues(const QString& contractId, const DayRange& days)
@@ -165,15 +172,16 @@ QVariantList compensationLinesValues(const QString& contractId, const DayRange& 
 
 QString feeOrdersQueryText()
 {
-    return QStringLiteral(
-        "SELECT * FROM 出入库管理模块 WHERE 日期>=?2 AND 日期<?3 AND 合同ID=?1 "
-        "AND (运费 > 0 OR 搬运费 > 0) ORDER BY 日期, rowid");
+    return QStringLiteral("SELECT * ") + kFeeOrders + QStringLiteral(" ORDER BY 日期, rowid");
 }
 
 Decimal sumCompensation(db::Recordset& records, const QString& contractId, double start, double end)
 {
     Decimal total;
-    sumRows(records, compensationLinesQueryText(),
+    // Only the two factors: a sum over years of orders reads no more than it adds up.
+    sumRows(records,
+            QStringLiteral("SELECT 价格.赔偿价格 AS 赔偿价格, 赔偿类.赔偿数量 AS 赔偿数量 ") +
+                kCompensationLines,
             compensationLinesValues(contractId, dayRange(start, end)),
             [&](const db::Recordset& row) {
                 Decimal price, quantity;
@@ -189,8 +197,8 @@ FeeSums sumFreightAndHandling(db::Recordset& records, const QString& contractId,
 {
     FeeSums sums;
     const DayRange days = dayRange(start, end);
-    sumRows(records, feeOrdersQueryText(), {contractId, days.from, days.until},
-            [&](const db::Recordset& row) {
+    sumRows(records, QStringLiteral("SELECT 运费, 搬运费 ") + kFeeOrders,
+            {contractId, days.from, days.until}, [&](const db::Recordset& row) {
                 Decimal fee;
                 if (storedDecimal(row, QStringLiteral("运费"), &fee)) sums.freight += fee;
                 if (storedDecimal(row, QStringLiteral("搬运费"), &fee)) sums.handling += fee;

@@ -256,6 +256,34 @@ private slots:
         QVERIFY(!f.records.isOpen());
     }
 
+    // A number is in use while any of the order's three tables holds it; compensation rows
+    // outlive an order deleted by a save without lines.
+    void orderNumbersInUse_data()
+    {
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<bool>("inUse");
+        QTest::newRow("a header") << u"INSERT INTO 出入库管理模块 (出入库ID) VALUES (?)"_s << true;
+        QTest::newRow("a line") << u"INSERT INTO 出入库 (出入库ID) VALUES (?)"_s << true;
+        QTest::newRow("compensation rows only")
+            << u"INSERT INTO 赔偿类 (出入库ID) VALUES (?)"_s << true;
+        QTest::newRow("another number")
+            << u"INSERT INTO 出入库管理模块 (出入库ID) VALUES (?||'1')"_s << false;
+        QTest::newRow("nowhere") << QString() << false;
+    }
+    void orderNumbersInUse()
+    {
+        QFETCH(QString, insert);
+        QFETCH(bool, inUse);
+        test::OrderFixture f;
+        const QString number = u"DH20240301120000123"_s;
+        if (!insert.isEmpty()) QVERIFY(f.exec(insert, {number}));
+        QCOMPARE(orders::orderNumberInUse(f.records, number), inUse);
+        QVERIFY(!f.records.isOpen());
+        const QString fresh = orders::newOrderNumber(f.records);
+        QVERIFY(fresh.startsWith(u"DH"_s) && fresh != number);
+        QVERIFY(!orders::orderNumberInUse(f.records, fresh));
+    }
+
     void compensationRowsFindTheirOwnTypes_data()
     {
         QTest::addColumn<QStringList>("grid");    // "name/type" per grid row

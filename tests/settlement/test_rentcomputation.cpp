@@ -72,6 +72,7 @@ private slots:
     void decimalSumsAreExact();
     void decimalRounding_data();
     void decimalRounding();
+    void roundingAgreesWithTheDecimal();
     void statementLine_data();
     void statementLine();
     void periodText();
@@ -281,6 +282,8 @@ void TestRentComputation::decimalRounding_data()
     QTest::newRow("fewer places kept") << 3.1 << 5 << u"3.1"_s;
     QTest::newRow("noise of a sum") << 48.00000000000001 << 2 << u"48"_s;
     QTest::newRow("whole") << 135.0 << 2 << u"135"_s;
+    QTest::newRow("a large amount at a half") << 123456789.125 << 2 << u"123456789.13"_s;
+    QTest::newRow("a product of day, quantity and rent") << 31 * 600 * 0.012 << 2 << u"223.2"_s;
 }
 
 void TestRentComputation::decimalRounding()
@@ -290,6 +293,21 @@ void TestRentComputation::decimalRounding()
     QFETCH(QString, text);
     QCOMPARE(Decimal::fromDouble(value).rounded(places).text(), text);
     QCOMPARE(text::numberText(roundedHalfAway(value, places)), text);
+}
+
+void TestRentComputation::roundingAgreesWithTheDecimal()
+{
+    // The amounts and rents of a statement, rounded without their decimal digits where they
+    // are far from a half, come out as the very doubles the decimal rounding gives.
+    for (int places : {2, 5}) {
+        for (int i = -20000; i <= 20000; ++i) {
+            for (const double value : {i * 0.001, i * 0.0125, i * 31 * 0.012, i / 7.0}) {
+                const double expected = Decimal::fromDouble(value).rounded(places).toDouble();
+                if (roundedHalfAway(value, places) != expected)
+                    QFAIL(qPrintable(u"%1 to %2 places"_s.arg(value, 0, 'g', 17).arg(places)));
+            }
+        }
+    }
 }
 
 void TestRentComputation::statementLine_data()

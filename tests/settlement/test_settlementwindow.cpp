@@ -185,6 +185,7 @@ void TestSettlementWindow::controls()
     QCOMPARE(w.windowTitle(), u"结算管理"_s);
     QCOMPARE(w.size(), QSize(329, 592));
     QCOMPARE(w.minimumSize(), w.maximumSize());
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(w.分组框1->geometry(), QRect(5, 0, 312, 560));
     QVERIFY(w.分组框1->title().isEmpty());
     auto* control = w.分组框1->findChild<QWidget*>(name);

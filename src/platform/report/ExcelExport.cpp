@@ -207,22 +207,16 @@ private:
     void writeDate(lxw_row_t row, lxw_col_t col, double ole, lxw_format* date, lxw_format* dateTime,
                    const ColumnDefinition& column)
     {
-        const QDateTime dt = text::dateTimeFromOle(ole);
+        text::CivilDateTime c;
         // Excel's calendar starts in 1900; earlier dates go in as the text the report shows.
-        if (!dt.isValid() || dt.date().year() < 1900) {
+        if (!text::civilFromOle(ole, &c) || c.year < 1900) {
             worksheet_write_string(
                 ws_, row, col, cellText(formatFieldValue(DateTimeValue{ole}, column)).constData(),
                 date);
             return;
         }
-        lxw_datetime x{};
-        x.year = dt.date().year();
-        x.month = dt.date().month();
-        x.day = dt.date().day();
-        x.hour = dt.time().hour();
-        x.min = dt.time().minute();
-        x.sec = dt.time().second();
-        worksheet_write_datetime(ws_, row, col, &x, dt.time() == QTime(0, 0) ? date : dateTime);
+        lxw_datetime x{c.year, c.month, c.day, c.hour, c.minute, double(c.second)};
+        worksheet_write_datetime(ws_, row, col, &x, c.atMidnight() ? date : dateTime);
     }
 
     lxw_format* lineFormat(double size, bool bold, Qt::Alignment a)

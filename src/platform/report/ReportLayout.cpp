@@ -5,8 +5,9 @@
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
+#include <QGlyphRun>
 #include <QPainter>
-#include <QRegularExpression>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -32,29 +33,65 @@ QString groupThousands(const QString& digits)
 
 QString formatDate(double ole, const QString& picture)
 {
-    const QDateTime dt = text::dateTimeFromOle(ole);
-    if (!dt.isValid()) return {};
-    if (!picture.isEmpty()) return dt.toString(picture);
-    if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("yyyy-MM-dd"));
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (picture.isEmpty()) return text::dateOrDateTimeText(ole);
+    text::CivilDateTime civil;
+    if (!text::civilFromOle(ole, &civil)) return {};
+    return text::formatCivil(civil, picture);
+}
+
+}  // namespace
+
+namespace {
+
+// A number format read by hand, as it is asked for every value shown: "0", "0.00", "0.0##",
+// "#,##0.00" and the like.
+struct NumberPicture {
+    bool valid = false;
+    bool grouping = false;
+    int fixed = 0;     // decimals always shown
+    int optional = 0;  // decimals shown when not zero
+};
+
+NumberPicture readPicture(const QString& format)
+{
+    NumberPicture p;
+    const qsizetype n = format.size();
+    if (n == 0) {
+        p.valid = true;
+        return p;
+    }
+    qsizetype i = 0;
+    if (format.startsWith(QLatin1String("#,##"))) {
+        p.grouping = true;
+        i = 4;
+    }
+    if (i >= n || format.at(i) != QLatin1Char('0')) return p;
+    ++i;
+    if (i < n) {
+        if (format.at(i) != QLatin1Char('.')) return p;
+        ++i;
+        while (i < n && format.at(i) == QLatin1Char('0')) ++p.fixed, ++i;
+        while (i < n && format.at(i) == QLatin1Char('#')) ++p.optional, ++i;
+    }
+    p.valid = i == n;
+    return p;
 }
 
 }  // namespace
 
 bool isNumberFormat(const QString& format)
 {
-    static const QRegularExpression re(QStringLiteral("^((#,##)?0(\\.0*#*)?)?$"));
-    return re.match(format).hasMatch();
+    return readPicture(format).valid;
 }
 
 QString formatNumber(double value, const QString& format)
 {
     if (!std::isfinite(value)) return {};
-    if (format.isEmpty() || !isNumberFormat(format)) return text::numberText(value);
-    const bool grouping = format.startsWith(QLatin1String("#,##"));
-    const qsizetype point = format.indexOf(QLatin1Char('.'));
-    const int fixed = point < 0 ? 0 : int(format.mid(point + 1).count(QLatin1Char('0')));
-    const int optional = point < 0 ? 0 : int(format.mid(point + 1).count(QLatin1Char('#')));
+    const NumberPicture picture = readPicture(format);
+    if (format.isEmpty() || !picture.valid) return text::numberText(value);
+    const bool grouping = picture.grouping;
+    const int fixed = picture.fixed;
+    const int optional = picture.optional;
     QString s = QString::number(value, 'f', fixed + optional);
     if (optional > 0) {
         qsizetype keep = s.indexOf(QLatin1Char('.')) + 1 + fixed;
@@ -107,8 +144,9 @@ ReportLayout::ReportLayout(const ReportTemplate& t, const QPageLayout& pageLayou
     pageNumber_ = t.page.pageNumber;
 
     body_ = printable;
+    pageFont_ = font(pageFontSize_, false);
     if (!pageNumber_.isEmpty()) {
-        const double h = QFontMetricsF(font(pageFontSize_, false)).height();
+        const double h = QFontMetricsF(pageFont_).height();
         pageNumberRect_ = QRectF(printable.left(), printable.bottom() - h, printable.width(), h);
         body_.setBottom(pageNumberRect_.top() - fromMm(2));
     }
@@ -163,15 +201,28 @@ ReportLayout::ReportLayout(const ReportTemplate& t, const QPageLayout& pageLayou
         }
         columnX_.push_back(body_.right());
 
-        // Headers may wrap within their column; the header row is as high as the tallest.
+        // Headers may wrap within their column; the header row is as high as the tallest. They
+        // are laid out here once and drawn from these layouts on every page.
         double headerText = head.height();
+        QTextOption wrapCentered(Qt::AlignHCenter);
+        wrapCentered.setWrapMode(QTextOption::WordWrap);
         for (int c = 0; c < int(columns_.size()); ++c) {
-            const double w = columnX_[std::size_t(c) + 1] - columnX_[std::size_t(c)] -
-                             2 * fromMm(kCellPaddingMm);
-            const QRectF r =
-                head.boundingRect(QRectF(0, 0, std::max(w, 1.0), 1e6),
-                                  Qt::AlignHCenter | Qt::TextWordWrap, columns_[c].header);
-            headerText = std::max(headerText, r.height());
+            const double w = std::max(columnX_[std::size_t(c) + 1] - columnX_[std::size_t(c)] -
+                                          2 * fromMm(kCellPaddingMm),
+                                      1.0);
+            auto text = std::make_unique<QTextLayout>(columns_[c].header, headerFont_);
+            text->setTextOption(wrapCentered);
+            double h = 0;
+            text->beginLayout();
+            for (QTextLine line = text->createLine(); line.isValid(); line = text->createLine()) {
+                line.setLineWidth(w);
+                h += head.leading();
+                line.setPosition(QPointF(0, h));
+                h += line.height();
+            }
+            text->endLayout();
+            headerText = std::max(headerText, h);
+            headerTexts_.push_back({std::move(text), h});
         }
         headerHeight_ = headerText + 2 * padding_;
 
@@ -210,6 +261,24 @@ ReportLayout::ReportLayout(const ReportTemplate& t, const QPageLayout& pageLayou
         }
     }
     pages_.push_back(page);
+}
+
+ReportLayout::~ReportLayout() = default;
+
+const ReportLayout::CellGlyphs& ReportLayout::cellGlyphs(const QString& text) const
+{
+    const auto known = glyphCache_.constFind(text);
+    if (known != glyphCache_.constEnd()) return *known;
+    // Bounded: a long report of texts that never repeat starts the cache anew now and then.
+    if (glyphCache_.size() >= kGlyphCacheSize) glyphCache_.clear();
+    QTextLayout layout(text, cellFont_);
+    QTextOption oneLine;
+    oneLine.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(oneLine);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return *glyphCache_.insert(text, {layout.glyphRuns(), line.naturalTextWidth(), line.ascent()});
 }
 
 QFont ReportLayout::font(double points, bool bold) const
@@ -337,36 +406,43 @@ void ReportLayout::paintPage(QPainter& painter, int index) const
         const double pad = fromMm(kCellPaddingMm);
 
         painter.fillRect(QRectF(left, top, right - left, headerHeight_), QColor(0xE8, 0xE8, 0xE8));
-        painter.setFont(headerFont_);
+        const double headerRoom = headerHeight_ - 2 * padding_;
         for (int c = 0; c < int(columns_.size()); ++c) {
-            const QRectF r(columnX_[std::size_t(c)] + pad, top + padding_,
-                           columnX_[std::size_t(c) + 1] - columnX_[std::size_t(c)] - 2 * pad,
-                           headerHeight_ - 2 * padding_);
-            painter.drawText(r, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap,
-                             columns_[c].header);
+            const HeaderText& h = headerTexts_[std::size_t(c)];
+            h.layout->draw(&painter, QPointF(columnX_[std::size_t(c)] + pad,
+                                             top + padding_ + (headerRoom - h.height) / 2));
         }
 
+        // Each distinct cell text is laid out once: its width places it, its glyphs are drawn.
         painter.setFont(cellFont_);
         const QFontMetricsF fm(cellFont_);
         for (int k = 0; k < page.count; ++k) {
             const int record = page.first + k;
             const double baseline = rowsTop + k * rowHeight_ + padding_ + cellAscent_;
             for (int c = 0; c < int(columns_.size()); ++c) {
-                QString text = cellText(record, c);
+                const QString text = cellText(record, c);
                 if (text.isEmpty()) continue;
                 const double x0 = columnX_[std::size_t(c)] + pad;
                 const double avail =
                     columnX_[std::size_t(c) + 1] - columnX_[std::size_t(c)] - 2 * pad;
-                double w = fm.horizontalAdvance(text);
-                if (w > avail) {
-                    text = fm.elidedText(text, Qt::ElideRight, avail);
-                    w = fm.horizontalAdvance(text);
+                const CellGlyphs& glyphs = cellGlyphs(text);
+                double w = glyphs.width;
+                const bool elided = w > avail;
+                QString shown;
+                if (elided) {
+                    shown = fm.elidedText(text, Qt::ElideRight, avail);
+                    w = fm.horizontalAdvance(shown);
                 }
                 const Qt::Alignment a = columns_[c].alignment;
                 const double x = (a & Qt::AlignRight)     ? x0 + avail - w
                                  : (a & Qt::AlignHCenter) ? x0 + (avail - w) / 2
                                                           : x0;
-                painter.drawText(QPointF(x, baseline), text);
+                if (elided) {
+                    painter.drawText(QPointF(x, baseline), shown);
+                    continue;
+                }
+                const QPointF origin(x, baseline - glyphs.ascent);
+                for (const QGlyphRun& run : glyphs.runs) painter.drawGlyphRun(origin, run);
             }
         }
 
@@ -385,7 +461,7 @@ void ReportLayout::paintPage(QPainter& painter, int index) const
     if (page.footer && !footer_.isEmpty()) paintLines(painter, footer_, page.footerTop);
 
     if (!pageNumber_.isEmpty()) {
-        painter.setFont(font(pageFontSize_, false));
+        painter.setFont(pageFont_);
         painter.drawText(pageNumberRect_, Qt::AlignHCenter | Qt::AlignVCenter,
                          pageNumberText(index));
     }

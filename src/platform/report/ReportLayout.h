@@ -4,15 +4,18 @@
 #include "platform/report/ReportTemplate.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QList>
 #include <QPageLayout>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class QPainter;
+class QTextLayout;
 
 namespace hc::report {
 
@@ -33,6 +36,7 @@ public:
 
     ReportLayout(const ReportTemplate& reportTemplate, const QPageLayout& pageLayout,
                  const QHash<QString, QString>& parameters, const DetailGrid* grid);
+    ~ReportLayout();
 
     int pageCount() const { return int(pages_.size()); }
     QSizeF pageSize() const { return paper_.size(); }  // the whole paper, in layout units
@@ -106,6 +110,22 @@ private:
     std::vector<double> columnX_;  // left edge of each column, and the grid's right edge last
     QFont cellFont_;
     QFont headerFont_;
+    QFont pageFont_;
+    struct HeaderText {
+        std::unique_ptr<QTextLayout> layout;  // wrapped within its column, centred
+        double height = 0;
+    };
+    std::vector<HeaderText> headerTexts_;
+
+    // The cell texts as laid out once, by text: glyphs placed from the text's top left corner.
+    struct CellGlyphs {
+        QList<QGlyphRun> runs;
+        double width = 0;
+        double ascent = 0;
+    };
+    static constexpr qsizetype kGlyphCacheSize = 4096;
+    const CellGlyphs& cellGlyphs(const QString& text) const;
+    mutable QHash<QString, CellGlyphs> glyphCache_;
     double padding_ = 0;
     double rowHeight_ = 0;
     double headerHeight_ = 0;

@@ -135,7 +135,7 @@ private slots:
     void queryWithBoundValues();
     void queryFailuresLeaveTheGridEmpty_data();
     void queryFailuresLeaveTheGridEmpty();
-    void readsOverTheNamedConnection();
+    void engineConnectionIsReadOnly_data();
     void engineConnectionIsReadOnly();
     void queriesThatDoNotOnlyReadAreRefused_data();
     void queriesThatDoNotOnlyReadAreRefused();
@@ -781,9 +781,18 @@ void TestReportEngine::queryFailuresLeaveTheGridEmpty()
     QVERIFY(!QFile::exists(dir_.filePath(u"none.mdb"_s)));
 }
 
-// The program's text names its open connection instead of carrying the password.
-void TestReportEngine::readsOverTheNamedConnection()
+// A text that carries the password, or the program's text that names its open connection
+// instead: the engine reads over it and never writes.
+void TestReportEngine::engineConnectionIsReadOnly_data()
 {
+    QTest::addColumn<bool>("named");
+    QTest::newRow("password in the text") << false;
+    QTest::newRow("named connection") << true;
+}
+
+void TestReportEngine::engineConnectionIsReadOnly()
+{
+    QFETCH(bool, named);
     hc::test::TestDatabase db;
     QVERIFY(db.isValid());
     QVERIFY(addPayment(db.connection(), u"C1"_s, u"甲"_s, u"收款"_s, u"2018-03-05 00:00:00"_s, 300,
@@ -791,24 +800,14 @@ void TestReportEngine::readsOverTheNamedConnection()
     ReportObject report;
     QVERIFY(report.loadFromFile(templatePath(u"收付款明细表.grf"_s)));
     ReportRecordset& rs = report.detailGrid()->recordset();
-    rs.setConnectionText(db.connection().connectionText());
+    rs.setConnectionText(named ? db.connection().connectionText()
+                               : hc::db::makeConnectionText(db.path(), db.password()));
     rs.setQuery(u"SELECT * FROM 收付款管理 WHERE 合同ID = ?"_s, {u"C1"_s});
     report.generate();
     QVERIFY2(report.lastError().isEmpty(), qPrintable(report.lastError()));
     QCOMPARE(rs.recordCount(), 1);
     QCOMPARE(rs.value(0, u"收付款金额"_s), FieldValue(300.0));
-}
 
-void TestReportEngine::engineConnectionIsReadOnly()
-{
-    hc::test::TestDatabase db;
-    QVERIFY(db.isValid());
-    QVERIFY(addPayment(db.connection(), u"C1"_s, u"甲"_s, u"收款"_s, u"2018-03-05 00:00:00"_s, 300,
-                       QString()));
-    ReportObject report;
-    QVERIFY(report.loadFromFile(templatePath(u"收付款明细表.grf"_s)));
-    ReportRecordset& rs = report.detailGrid()->recordset();
-    rs.setConnectionText(hc::db::makeConnectionText(db.path(), db.password()));
     rs.setQuery(u"DELETE FROM 收付款管理"_s);
     report.generate();
     hc::db::Recordset check;

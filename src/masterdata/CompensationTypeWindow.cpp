@@ -1,6 +1,7 @@
 #include "CompensationTypeWindow.h"
 
 #include "PositionalSave.h"
+#include "data/SaveFailure.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Grid.h"
@@ -166,8 +167,8 @@ void CompensationTypeWindow::saveCompensationTypesGrid()
         true);
     if (outcome.nothingToDo) return;
     if (outcome.failures > 0)
-        ui::message(QStringLiteral("保存失败"), ui::Buttons::Ok, ui::Icon::Exclamation,
-                    QStringLiteral("错误"));
+        ui::message(data::withReadOnlyCause(QStringLiteral("保存失败"), rs.connection()),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("错误"));
     else
         ui::message(QStringLiteral("保存成功"), ui::Buttons::Ok, ui::Icon::Exclamation);
 }

@@ -2,6 +2,7 @@
 
 #include "MaterialChecks.h"
 #include "PositionalSave.h"
+#include "data/SaveFailure.h"
 #include "platform/db/Recordset.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Controls.h"
@@ -230,8 +231,9 @@ void MaterialWindow::saveMaterialGrid()
     if (outcome.nothingToDo) return;
     lastSaveFailures_ = outcome.failures;
     if (outcome.failures > 0) {
-        ui::message(QStringLiteral("保存失败"), ui::Buttons::Ok, ui::Icon::Exclamation,
-                    QStringLiteral("错误"));
+        ui::message(data::withReadOnlyCause(QStringLiteral("保存失败"),
+                                            sharedRecords().connection()),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("错误"));
         return;
     }
     rowsMatchRecords_ = true;

@@ -3,6 +3,7 @@
 #include "OrderEntryGrids.h"
 #include "OrderEntryStore.h"
 #include "OrderEntryWindow.h"
+#include "data/SaveFailure.h"
 #include "data/Stamps.h"
 #include "platform/db/Recordset.h"
 #include "platform/text/NumberText.h"
@@ -24,8 +25,10 @@ const QString kIn = QStringLiteral("入库");
 
 void showSaveFailed()
 {
+    const QString cause = data::readOnlyCause(globalState().sharedConnection);
     ui::message(QStringLiteral("此单没有保存：写入数据库时出错，数据库中的单据没有改变。"
-                               "录入的内容仍在窗口中，请稍后再保存一次。"),
+                               "录入的内容仍在窗口中，") +
+                    (cause.isEmpty() ? QStringLiteral("请稍后再保存一次。") : cause),
                 ui::Buttons::Ok, ui::Icon::Exclamation);
 }
 

@@ -1,6 +1,7 @@
 #include "PaymentWindow.h"
 
 #include "PaymentStore.h"
+#include "data/SaveFailure.h"
 #include "platform/db/Recordset.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/OleDate.h"
@@ -318,8 +319,9 @@ void PaymentWindow::savePaymentsOnClose()
     const GlobalState& g = globalState();
     if (!records() ||
         !storePayments(*records(), g.currentContractId, g.currentCustomerName, rows)) {
-        ui::message(QStringLiteral("收付款保存失败：这次的添加和删除没有保存，"
-                                   "原来的收付款记录没有改变。"),
+        ui::message(data::withReadOnlyCause(QStringLiteral("收付款保存失败：这次的添加和删除没有保存，"
+                                                           "原来的收付款记录没有改变。"),
+                                            records() ? records()->connection() : nullptr),
                     ui::Buttons::Ok, ui::Icon::Exclamation);
     }
 }

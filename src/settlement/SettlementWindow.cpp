@@ -7,6 +7,7 @@
 #include "StatementQueries.h"
 #include "StatementTotals.h"
 #include "data/Files.h"
+#include "data/SaveFailure.h"
 #include "platform/report/ReportObject.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Human.h"
@@ -193,7 +194,8 @@ void SettlementWindow::deleteSelectedContract()
     QString error;
     if (!s.sharedConnection ||
         !deleteContractRows(*s.sharedConnection, s.currentContractId, &error)) {
-        ui::message(QStringLiteral("删除失败，这个合同的数据没有改变。请稍后再试。"),
+        ui::message(QStringLiteral("删除失败，这个合同的数据没有改变。") +
+                        data::saveFailureAdvice(s.sharedConnection),
                     ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }

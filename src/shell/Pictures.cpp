@@ -14,12 +14,26 @@ const QColor kDeepBlue(22, 74, 128);
 const QColor kMidBlue(52, 120, 186);
 const QColor kPaleBlue(226, 238, 250);
 
-QFont uiFont(int pixelSize, bool bold = false)
+// The pictures' texts come from one font at one pixel size under the painter's scale, and
+// bold ones are that text drawn twice, a fraction of a pixel apart. Each further size or
+// weight would be a font matched and loaded anew at start-up (with its fallbacks for the
+// Chinese glyphs), and the login panel alone shows six.
+constexpr int kFontPixels = 14;
+
+void drawUiText(QPainter& p, const QRect& r, int flags, const QString& text, int pixelSize,
+                bool bold = false)
 {
     QFont f(QStringLiteral("微软雅黑"));
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
+    f.setPixelSize(kFontPixels);
+    const double k = double(pixelSize) / kFontPixels;
+    const QRectF box(0, 0, r.width() / k, r.height() / k);
+    p.save();
+    p.setFont(f);
+    p.translate(r.topLeft());
+    p.scale(k, k);
+    p.drawText(box, flags, text);
+    if (bold) p.drawText(box.translated(0.6, 0), flags, text);
+    p.restore();
 }
 
 void drawPanelButton(QPainter& p, const QRect& r, const QString& caption, const QColor& base)
@@ -31,8 +45,7 @@ void drawPanelButton(QPainter& p, const QRect& r, const QString& caption, const 
     p.setBrush(g);
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     p.setPen(Qt::white);
-    p.setFont(uiFont(14, true));
-    p.drawText(r, Qt::AlignCenter, caption);
+    drawUiText(p, r, Qt::AlignCenter, caption, 14, true);
 }
 
 }  // namespace
@@ -59,18 +72,17 @@ QPixmap loginPanelPicture()
         p.drawLine(x, 400, x + 48, 262);
 
     p.setPen(Qt::white);
-    p.setFont(uiFont(34, true));
-    p.drawText(QRect(0, 80, 300, 50), Qt::AlignCenter, QStringLiteral("禾川租赁软件"));
-    p.setFont(uiFont(15));
-    p.drawText(QRect(0, 136, 300, 26), Qt::AlignCenter, QStringLiteral("建筑材料租赁管理  6.4"));
+    drawUiText(p, QRect(0, 80, 300, 50), Qt::AlignCenter, QStringLiteral("禾川租赁软件"), 34, true);
+    drawUiText(p, QRect(0, 136, 300, 26), Qt::AlignCenter, QStringLiteral("建筑材料租赁管理  6.4"),
+               15);
 
     p.setPen(kDeepBlue);
-    p.setFont(uiFont(22, true));
-    p.drawText(QRect(300, 96, 340, 40), Qt::AlignCenter, QStringLiteral("用户登录"));
+    drawUiText(p, QRect(300, 96, 340, 40), Qt::AlignCenter, QStringLiteral("用户登录"), 22, true);
     p.setPen(QColor(60, 60, 60));
-    p.setFont(uiFont(14));
-    p.drawText(QRect(290, 167, 60, 24), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("用户名"));
-    p.drawText(QRect(290, 195, 60, 24), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("密  码"));
+    drawUiText(p, QRect(290, 167, 60, 24), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("用户名"), 14);
+    drawUiText(p, QRect(290, 195, 60, 24), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("密  码"), 14);
     // Frames behind the two edit boxes.
     p.setPen(QPen(QColor(160, 180, 200), 1));
     p.setBrush(Qt::white);
@@ -81,8 +93,8 @@ QPixmap loginPanelPicture()
     drawPanelButton(p, QRect(442, 239, 72, 24), QStringLiteral("关闭"), QColor(150, 150, 150));
 
     p.setPen(QColor(140, 140, 140));
-    p.setFont(uiFont(11));
-    p.drawText(QRect(300, 395, 340, 20), Qt::AlignCenter, QStringLiteral("租金  出租  回收  结算"));
+    drawUiText(p, QRect(300, 395, 340, 20), Qt::AlignCenter, QStringLiteral("租金  出租  回收  结算"),
+               11);
     p.setPen(QPen(kDeepBlue, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(1, 1, 638, 429));
@@ -108,9 +120,8 @@ QPixmap mainBackgroundPicture(QSize size)
         p.drawLine(x, base, x + 60, base - h);
     }
     p.setPen(QColor(22, 74, 128, 90));
-    p.setFont(uiFont(40, true));
-    p.drawText(QRect(0, pm.height() - 150, pm.width() - 40, 60), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("禾川租赁软件"));
+    drawUiText(p, QRect(0, pm.height() - 150, pm.width() - 40, 60), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("禾川租赁软件"), 40, true);
     return pm;
 }
 

@@ -1,6 +1,6 @@
 // Every save of the program, killed at each write, truncation, sync and deletion it makes in
 // turn: after each kill the database opens, passes quick_check and holds the save wholly or
-// not at all.
+// not at all. The same saves on a read-only database file tell the user so.
 //
 // The test runs itself as the child: with HC_CRASH_SAVE set, it builds the save's scene in a
 // fresh program folder, writes what the database holds before, arms the counting VFS and
@@ -18,6 +18,7 @@
 #include "settlement/SettlementFixture.h"
 #include "settlement/SettlementWindow.h"
 #include "shell/WindowCatalog.h"
+#include "support/FileModes.h"
 #include "support/TestFiles.h"
 
 #include <unistd.h>
@@ -34,6 +35,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 using namespace hc;
 using namespace Qt::StringLiterals;
@@ -106,15 +108,50 @@ QString quickCheck(db::Connection& c)
 
 // ---- the child: one save of the program, as a user makes it --------------------------------
 
-// The save's scene stands; the child writes the "before" dump, arms the VFS, and runs `save`.
+// A save's scene: the scene function seeds the database, calls seeded(), opens the window,
+// fills it in and hands the press of the button to save().
+//
+// In the child it writes the "before" dump, arms the VFS and presses. In the read-only check
+// (in the test's own process) seeded() makes the database file read-only and opens it anew, as
+// the program would find it at start-up, and save() records what the user is told.
 struct Child {
     QString out;
     int killAt = 0;
     bool afterwards = false;
+    bool readOnly = false;
     test::TestDatabase* database = nullptr;
+    test::ScriptedHuman* human = nullptr;
+    // The read-only check's findings.
+    QStringList messages;
+    QString before, after;
+
+    template <typename Fixture>
+    void seeded(Fixture& f)
+    {
+        database = &f.database;
+        human = &f.human;
+        if (!readOnly) return;
+        db::Connection& c = database->connection();
+        c.close();
+        writable_ = QFile::permissions(database->path());
+        QFile::setPermissions(database->path(),
+                              writable_ & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser));
+        modes_.emplace();
+        c.open(database->path(), database->password());
+    }
 
     void save(const std::function<void()>& press)
     {
+        if (readOnly) {
+            before = dump(database->connection());
+            human->messages.clear();
+            press();
+            messages = human->messageTexts();
+            after = dump(database->connection());
+            modes_.reset();
+            QFile::setPermissions(database->path(), writable_);
+            return;
+        }
         test::writeBytes(out + u"/"_s + kDatabaseFile, database->path().toUtf8());
         test::writeBytes(out + u"/"_s + kBefore, dump(database->connection()).toUtf8());
         test::crashvfs::arm(killAt, afterwards);
@@ -125,18 +162,22 @@ struct Child {
         // Leaves at once, before the fixture removes the program folder the parent looks at.
         ::_exit(0);
     }
+
+private:
+    std::optional<test::FileModesBind> modes_;
+    QFileDevice::Permissions writable_;
 };
 
 void addContractSave(Child& child)
 {
     test::ContractFixture f;
-    child.database = &f.database;
     f.addMaterial(u"钢管"_s, u"3米"_s, u"在用"_s, u"米/元"_s, u"0.01"_s);
     f.addMaterial(u"扣件"_s, u"直角"_s, u"在用"_s, u"个/元"_s, u"0.005"_s);
     f.addCompensationType(u"钢管"_s, u"丢失"_s, u"20"_s, u"根/元"_s);
     f.addCompensationType(u"扣件"_s, u"损坏"_s, u"3"_s, u"个/元"_s);
     f.addContract(u"42"_s, u"甲公司"_s, u"2023-01-01"_s);
     globalState().contractWindowMode = 0;
+    child.seeded(f);
     masterdata::ContractWindow w;
     w.show();
     w.编辑框1客户名称->setText(u"乙建筑公司"_s);
@@ -148,7 +189,6 @@ void addContractSave(Child& child)
 void editContractSave(Child& child)
 {
     test::ContractFixture f;
-    child.database = &f.database;
     for (const QString& id : {u"42"_s, u"43"_s}) {
         f.addContract(id, u"甲公司"_s, u"2019-06-15"_s);
         f.exec(
@@ -163,6 +203,7 @@ void editContractSave(Child& child)
     globalState().currentContractId = u"42"_s;
     globalState().currentCustomerName = u"甲公司"_s;
     globalState().contractWindowMode = 1;
+    child.seeded(f);
     masterdata::ContractWindow w;
     w.show();
     w.编辑框1客户名称->setText(u"甲公司（新）"_s);
@@ -173,10 +214,10 @@ void editContractSave(Child& child)
 void materialsSave(Child& child)
 {
     test::CatalogueFixture f;
-    child.database = &f.database;
     f.addMaterials({test::strings({"钢管", "3米", "根", "3", "在用", "米/元", "0.01", ""}),
                     test::strings({"扣件", "直角", "个", "1", "在用", "个/元", "0.005", ""}),
                     test::strings({"模板", "1.2米", "块", "1.2", "不在用", "块/元", "0.5", "旧"})});
+    child.seeded(f);
     masterdata::MaterialWindow w;
     w.高级表格1->setCellText(1, 1, u"钢管（新）"_s);
     w.高级表格1->setCellText(2, 7, u"0.006"_s);
@@ -187,10 +228,10 @@ void materialsSave(Child& child)
 void compensationTypesSave(Child& child)
 {
     test::CatalogueFixture f;
-    child.database = &f.database;
     f.addCompensationTypes({test::strings({"钢管", "丢失", "20", "根/元"}),
                             test::strings({"扣件", "损坏", "3", "个/元"}),
                             test::strings({"模板", "丢失", "8", "块/元"})});
+    child.seeded(f);
     masterdata::CompensationTypeWindow w;
     w.高级表格1->setCellText(1, 1, u"钢管2"_s);
     w.高级表格1->setCellText(2, 3, u"7.5"_s);
@@ -200,10 +241,10 @@ void compensationTypesSave(Child& child)
 void orderSave(Child& child)
 {
     test::OrderFixture f;
-    child.database = &f.database;
     f.addCatalogue();
     f.addCompensationTypes();
     f.storeOrder(u"DH1"_s, u"出库"_s, {u"3米"_s, u"6米"_s});
+    child.seeded(f);
     orders::OrderEntryWindow& w = f.open();
     w.日期框1->setValue(test::day(2024, 3, 5));
     f.enter(u"钢管"_s, {u"3"_s, {}, u"1.5"_s});
@@ -216,7 +257,6 @@ void orderSave(Child& child)
 void paymentsSave(Child& child)
 {
     test::ContractFixture f;
-    child.database = &f.database;
     globalState().currentContractId = u"42"_s;
     globalState().currentCustomerName = u"甲公司"_s;
     const QString insert =
@@ -225,6 +265,7 @@ void paymentsSave(Child& child)
     f.exec(insert, {u"42"_s, u"收款"_s, u"2024-03-01 00:00:00"_s, 1500});
     f.exec(insert, {u"7"_s, u"收款"_s, u"2024-01-01 00:00:00"_s, 999});
     f.exec(insert, {u"42"_s, u"付款"_s, u"2024-03-05 00:00:00"_s, 200});
+    child.seeded(f);
     auto w = std::make_unique<orders::PaymentWindow>();
     w->show();
     w->日期框1->setValue(text::oleFromDate(QDate(2024, 7, 1)));
@@ -237,7 +278,6 @@ void paymentsSave(Child& child)
 void contractDeletion(Child& child)
 {
     test::SettlementFixture f;
-    child.database = &f.database;
     for (const QString& id : {u"A"_s, u"B"_s}) {
         f.addContract(id, id == u"A"_s ? u"城建三公司"_s : u"华东建设"_s);
         f.addRent(id, u"钢管"_s, 0.2);
@@ -247,6 +287,7 @@ void contractDeletion(Child& child)
         f.addCompensation(id, u"DH1"_s + id, u"钢管"_s, u"丢失"_s, 2);
         f.addPayment(id, u"收款"_s, u"2018-03-15"_s, 300);
     }
+    child.seeded(f);
     settlement::SettlementWindow w;
     w.组合框1->setCurrentIndex(0);
     child.save([&] { QTest::mouseClick(w.删除选中的合同, Qt::LeftButton); });
@@ -330,6 +371,8 @@ Run runSave(const QString& save, int killAt, bool afterwards, const QString& fol
 class TestCrashSafety : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { shell::registerProgramWindows(); }
+
     void killedAtEveryWriteAndSync_data()
     {
         QTest::addColumn<QString>("save");
@@ -350,8 +393,7 @@ private slots:
         QVERIFY(reference.count > 0);
         QVERIFY(!reference.before.isEmpty());
         QVERIFY2(reference.after != reference.before, "the save changed nothing");
-        qInfo("%s: %d writes, truncations, syncs and deletions", qPrintable(save),
-              reference.count);
+        qInfo("%s: %d writes, truncations, syncs and deletions", qPrintable(save), reference.count);
 
         // Killed before each call in turn, and once after the last: every state the files
         // pass through on disk.
@@ -389,7 +431,29 @@ private slots:
         QVERIFY(sawBefore);
         QVERIFY(sawAfter);
     }
+
+    void readOnlyDatabaseNamesTheCause_data();
+    void readOnlyDatabaseNamesTheCause();
 };
+
+// The failure message of every save names the cause when the database file is read-only, and
+// nothing is stored.
+void TestCrashSafety::readOnlyDatabaseNamesTheCause_data()
+{
+    killedAtEveryWriteAndSync_data();
+}
+void TestCrashSafety::readOnlyDatabaseNamesTheCause()
+{
+    QFETCH(QString, save);
+    Child child;
+    child.readOnly = true;
+    saves().at(save)(child);
+    QVERIFY(!child.messages.isEmpty());
+    QVERIFY2(child.messages.last().endsWith(u"数据库文件或它所在的文件夹是只读的，不能写入。"
+                                            "请关闭软件，把它们改为可写后再保存。"_s),
+             qPrintable(child.messages.last()));
+    QCOMPARE(child.after, child.before);
+}
 
 int main(int argc, char** argv)
 {

@@ -678,6 +678,11 @@ private slots:
         QVERIFY(pages.readText(pages.fieldNames().value(0), freePages));
         QCOMPARE(freePages, QStringLiteral("0"));
         QVERIFY(QFileInfo(f.database.path()).size() < sizeBefore / 4);
+        // Still our encrypted database, with what it kept.
+        QVERIFY(!test::readBytes(f.database.path()).startsWith("SQLite format 3"));
+        db::Connection reopened;
+        QVERIFY(reopened.open(f.database.path(), f.database.password()));
+        QCOMPARE(rowCount(reopened, QStringLiteral("材料型号管理模块")), 1);
     }
 
     void initialisationGoesOnPastAFailedStatement()

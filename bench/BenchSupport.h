@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <string>
 
@@ -55,6 +56,7 @@ class PeakMemory {
 public:
     PeakMemory()
     {
+        malloc_trim(0);  // what earlier figures freed goes back, so it is not counted as held
         std::ofstream("/proc/self/clear_refs") << "5";
         startKb_ = statusKb("VmRSS");
     }

@@ -8,10 +8,12 @@
 #include "platform/text/OleDate.h"
 
 #include <xlsxwriter.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <map>
 
 namespace hc::report {
 
@@ -163,20 +165,30 @@ public:
             lxw_format* date;
             lxw_format* dateTime;
         };
+        // Columns alike share their formats: libxlsxwriter looks a format that equals an earlier
+        // one up again for every cell written with it.
+        std::map<std::pair<int, QByteArray>, lxw_format*> made;
+        const auto cellFormat = [&](Qt::Alignment a, QByteArray numberFormat) {
+            if (numberFormat == "General") numberFormat.clear();  // what a format is by default
+            lxw_format*& f = made[{int(a & Qt::AlignHorizontal_Mask), numberFormat}];
+            if (!f) {
+                f = addFormat(wb_, true);
+                setHorizontal(f, a);
+                if (!numberFormat.isEmpty()) format_set_num_format(f, numberFormat.constData());
+            }
+            return f;
+        };
         std::vector<ColumnFormats> formats;
         for (const ColumnDefinition& c : cols) {
-            ColumnFormats f{addFormat(wb_, true), addFormat(wb_, true), addFormat(wb_, true),
-                            addFormat(wb_, true)};
-            for (lxw_format* x : {f.text, f.number, f.date, f.dateTime})
-                setHorizontal(x, c.alignment);
             const bool numeric = c.type == FieldType::Number || c.type == FieldType::Integer;
-            format_set_num_format(
-                f.number, excelNumberFormat(numeric ? c.format : QString(), c.type).constData());
             const bool picture = c.type == FieldType::Date && !c.format.isEmpty();
-            format_set_num_format(f.date,
-                                  picture ? excelDateFormat(c.format).constData() : "yyyy-mm-dd");
-            format_set_num_format(f.dateTime, picture ? excelDateFormat(c.format).constData()
-                                                      : "yyyy-mm-dd hh:mm:ss");
+            const ColumnFormats f{
+                cellFormat(c.alignment, {}),
+                cellFormat(c.alignment, excelNumberFormat(numeric ? c.format : QString(), c.type)),
+                cellFormat(c.alignment,
+                           picture ? excelDateFormat(c.format) : QByteArray("yyyy-mm-dd")),
+                cellFormat(c.alignment,
+                           picture ? excelDateFormat(c.format) : QByteArray("yyyy-mm-dd hh:mm:ss"))};
             formats.push_back(f);
         }
 

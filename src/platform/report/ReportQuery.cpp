@@ -9,6 +9,7 @@
 #include "platform/text/OleDate.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace hc::report {
 
@@ -16,9 +17,16 @@ namespace {
 
 using db::ReadQuery;
 
+// The last text a field read, so that a value repeated row after row (a customer, a kind)
+// shares one string instead of a copy per row.
+struct LastText {
+    QByteArray bytes;
+    QString text;
+};
+
 // What a field shows when it is read as text: numbers in their shortest form, and a date-time
 // column's day at midnight without its time.
-FieldValue textValue(const ReadQuery& q, int column, bool dateColumn)
+FieldValue textValue(const ReadQuery& q, int column, bool dateColumn, LastText* last = nullptr)
 {
     switch (q.type(column)) {
         case ReadQuery::Type::Integer:
@@ -31,7 +39,12 @@ FieldValue textValue(const ReadQuery& q, int column, bool dateColumn)
             text::CivilDateTime c;
             if (dateColumn && text::parseIso(bytes, size, &c, false, nullptr) && c.atMidnight())
                 return QString::fromUtf8(bytes, size - 9);
-            return QString::fromUtf8(bytes, size);
+            if (!last) return QString::fromUtf8(bytes, size);
+            if (last->bytes.size() != size || std::memcmp(last->bytes.constData(), bytes, size) != 0) {
+                last->bytes = QByteArray(bytes, size);
+                last->text = QString::fromUtf8(bytes, size);
+            }
+            return last->text;
         }
         default:
             return {};  // a blob has no text
@@ -92,6 +105,9 @@ bool ReportRecordset::runQuery(QString* error)
         if (error) *error = message;
         return false;
     };
+    // The rows read before go first, and the new ones are read straight into the record set:
+    // one copy of the rows at a time.
+    records_ = {};
     QString path, password;
     if (!db::parseConnectionText(connectionText_, &path, &password))
         return fail(QStringLiteral("the record set has no usable connection text"));
@@ -121,9 +137,9 @@ bool ReportRecordset::runQuery(QString* error)
         dateColumn[i] = q.isDateColumn(source[i]);
     }
 
-    std::vector<std::vector<FieldValue>> rows;
+    std::vector<LastText> last(source.size());
     while (q.next()) {
-        std::vector<FieldValue> row(source.size());
+        std::vector<FieldValue>& row = records_.emplace_back(source.size());
         for (std::size_t i = 0; i < row.size(); ++i) {
             const int c = source[i];
             if (c < 0 || q.type(c) == ReadQuery::Type::Null) continue;
@@ -138,14 +154,15 @@ bool ReportRecordset::runQuery(QString* error)
                     row[i] = dateValue(q, c, dateColumn[i]);
                     break;
                 case FieldType::Text:
-                    row[i] = textValue(q, c, dateColumn[i]);
+                    row[i] = textValue(q, c, dateColumn[i], &last[i]);
                     break;
             }
         }
-        rows.push_back(std::move(row));
     }
-    if (!q.lastError().isEmpty()) return fail(q.lastError());
-    records_ = std::move(rows);
+    if (!q.lastError().isEmpty()) {
+        records_ = {};
+        return fail(q.lastError());
+    }
     return true;
 }
 

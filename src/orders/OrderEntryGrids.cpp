@@ -70,7 +70,7 @@ void fillSummaryGrid(ui::Grid& grid, const QList<OrderSummaryRow>& rows)
         if (row.subtotal) {
             grid.mergeRange(k, 1, k, 3);
             grid.setCellText(k, 5, QStringLiteral("小计："));
-            grid.setCellText(k, 6, text::singleText(row.quantity));
+            grid.setCellText(k, 6, text::singleDigitsText(row.quantity));
             grid.setRangeTextColor(k, 5, k, 6, ui::Grid::colorFromValue(kRed));
             continue;
         }
@@ -78,8 +78,8 @@ void fillSummaryGrid(ui::Grid& grid, const QList<OrderSummaryRow>& rows)
         grid.setCellText(k, 2, row.line.出入库);
         grid.setCellText(k, 3, row.line.品名);
         grid.setCellText(k, 4, row.line.规格);
-        grid.setCellText(k, 5, text::singleText(row.line.数量));
-        grid.setCellText(k, 6, text::singleText(row.quantity));
+        grid.setCellText(k, 5, text::singleDigitsText(row.line.数量));
+        grid.setCellText(k, 6, text::singleDigitsText(row.quantity));
         grid.setCellText(k, 7, row.line.单位);
     }
 }

@@ -516,6 +516,25 @@ private slots:
         QCOMPARE(w.高级表格原始单据->rowCount(), 5);
     }
 
+    // Products and subtotals are computed in single precision but shown to the digits a
+    // single holds: -5 × 2.88 is -14.400001 as a single's shortest text.
+    void summaryShowsTheDigitsASingleHolds()
+    {
+        OrderFixture f;
+        f.addSpec(u"C"_s, u"c"_s, u"米"_s, 2.88);
+        f.addCompensationTypes();
+        OrderEntryWindow& w = f.open();
+        f.enter(u"C"_s, {u"-5"_s});
+        f.click(w.按钮1汇总6);
+
+        ui::Grid* s = w.高级表格汇总单据;
+        QCOMPARE(s->rowCount(), 3);
+        QCOMPARE(s->cellText(1, 5), u"-5"_s);
+        QCOMPARE(s->cellText(1, 6), u"-14.4"_s);
+        QCOMPARE(s->cellText(2, 5), u"小计："_s);
+        QCOMPARE(s->cellText(2, 6), u"-14.4"_s);
+    }
+
     void printPreviewsUnderTheirTitles_data()
     {
         QTest::addColumn<QString>("company");

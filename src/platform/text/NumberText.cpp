@@ -29,6 +29,19 @@ QString numberText(double value) { return shortestFixed(value); }
 
 QString singleText(float value) { return shortestFixed(value); }
 
+QString singleDigitsText(float value)
+{
+    if (!std::isfinite(value))
+        return singleText(value);
+    // Rounded to 7 significant digits, then read back as a double: a decimal of so few digits
+    // is the shortest text of that double, so the fixed form below shows exactly those digits.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf - 1, double(value),
+                                   std::chars_format::scientific, 6);
+    *res.ptr = '\0';
+    return numberText(std::strtod(buf, nullptr));
+}
+
 double singleAsDecimal(float value)
 {
     if (!std::isfinite(value))

@@ -10,6 +10,11 @@ namespace hc::text {
 QString numberText(double value);
 QString singleText(float value);
 
+// A single shown to the 7 significant digits it really holds, in the same form (no exponent,
+// no trailing zeros): a product such as -5 × 2.88 shows -14.4, where its shortest form is
+// -14.400001. For showing computed values only; stored values keep singleText.
+QString singleDigitsText(float value);
+
 // The double whose shortest text is that of the single: what a single is stored as, so that
 // sums over stored values stay clean (150.3f + 50 gives 200.3).
 double singleAsDecimal(float value);

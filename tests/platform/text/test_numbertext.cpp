@@ -28,6 +28,35 @@ private slots:
         QCOMPARE(numberText(singleAsDecimal(value)), text);
     }
 
+    // Computed singles shown to the 7 significant digits a single holds.
+    void singleDigits_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("text");
+        volatile float pieces = 5.0f, perPiece = 2.88f, tenth = 0.1f, fifth = 0.2f, third = 1.1f;
+        float tenTenths = 0.0f;
+        for (int i = 0; i < 10; ++i) tenTenths += tenth;
+        QTest::newRow("product") << pieces * perPiece << "14.4";
+        QTest::newRow("negative product") << -pieces * perPiece << "-14.4";
+        QTest::newRow("whole product") << 10.0f * 6.0f << "60";
+        QTest::newRow("seven-digit whole") << 1234567.0f << "1234567";
+        QTest::newRow("eight digits rounded") << 12345678.0f << "12345680";
+        QTest::newRow("sum of tenths") << tenth + fifth << "0.3";
+        QTest::newRow("ten tenths") << tenTenths << "1";
+        QTest::newRow("3 × 1.1") << 3.0f * third << "3.3";
+        QTest::newRow("fraction rounded") << 123.456789f << "123.4568";
+        QTest::newRow("rounding carries") << 9.9999999f << "10";
+        QTest::newRow("tiny, no exponent") << 1.0e-7f << "0.0000001";
+        QTest::newRow("large, no exponent") << 1.0e10f << "10000000000";
+        QTest::newRow("negative zero") << -0.0f << "0";
+    }
+    void singleDigits()
+    {
+        QFETCH(float, value);
+        QFETCH(QString, text);
+        QCOMPARE(singleDigitsText(value), text);
+    }
+
     void storedSinglesSumClean()
     {
         QCOMPARE(numberText(singleAsDecimal(150.3f) + singleAsDecimal(50.0f)), QStringLiteral("200.3"));

@@ -87,25 +87,24 @@ bool startUp(MainWindow& window)
             status == data::InstallationStatus::Missing      ? "the file does not exist"
             : status == data::InstallationStatus::Unreadable ? "the file cannot be read"
                                                              : "it names no database password");
-
-    g.reportConnectionString = db::makeConnectionText(data::databasePath(), inst.databasePassword);
+    // The password is read again just before the database is opened, not kept while the login
+    // window waits.
+    data::wipeSecret(inst.databasePassword);
     data::loadSettings();
 
     {
         LoginWindow login;
         ui::openModal(login);
-        if (!login.loggedIn()) {  // the login window has ended the program
-            data::wipeSecret(inst.databasePassword);
-            return false;
-        }
+        if (!login.loggedIn()) return false;  // the login window has ended the program
     }
 
     // Every running copy shares the lock, so that no restore replaces the file under it; with
     // the lock held, no restore of another copy is under way and any copy it left is stale.
     if (data::holdDatabaseLock(data::databasePath()))
         data::removeRestoreLeftovers(data::databasePath());
-    const bool opened = window.数据库连接1.open(data::databasePath(), inst.databasePassword);
-    data::wipeSecret(inst.databasePassword);
+    QString password = databasePassword();
+    const bool opened = window.数据库连接1.open(data::databasePath(), password);
+    data::wipeSecret(password);
     if (!opened) {
         ui::message(QStringLiteral("数据库连接失败,") +
                     connectionFailureText(status, inst.supportContact));
@@ -118,6 +117,8 @@ bool startUp(MainWindow& window)
     g.sharedConnection = &window.数据库连接1;
     g.sharedRecordset = &window.记录集1;
     window.记录集1.attach(&window.数据库连接1);
+    // The reports read over this connection; the text names it without the password.
+    g.reportConnectionString = window.数据库连接1.connectionText();
     return true;
 }
 

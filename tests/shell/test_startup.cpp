@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QUrl>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -158,10 +159,17 @@ private slots:
         QCOMPARE(g.sharedConnection, &window.数据库连接1);
         QCOMPARE(g.sharedRecordset, &window.记录集1);
         QVERIFY(g.sharedRecordset->open(QStringLiteral("合同基本信息"), db::Recordset::TableName));
+        // The reports' connection text names the open connection; the password is not in it.
         QString path, password;
-        QVERIFY(db::parseConnectionText(g.reportConnectionString, &path, &password));
+        QByteArray tag;
+        QVERIFY(db::parseConnectionText(g.reportConnectionString, &path, &password, &tag));
         QCOMPARE(path, f.database.path());
-        QCOMPARE(password, f.database.password());
+        QVERIFY(password.isEmpty());
+        QVERIFY(!g.reportConnectionString.contains(f.database.password()));
+        QVERIFY(!g.reportConnectionString.contains(
+            QString::fromLatin1(QUrl::toPercentEncoding(f.database.password()))));
+        f.database.connection().close();  // the test's own, on the same file
+        QCOMPARE(db::Connection::findOpenByTag(path, tag), &window.数据库连接1);
         QVERIFY(f.human.messages.isEmpty());
         QVERIFY(!window.isVisible());
     }

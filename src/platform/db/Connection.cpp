@@ -410,13 +410,32 @@ QString makeConnectionText(const QString& path, const QString& password)
            QString::fromLatin1(QUrl::toPercentEncoding(password));
 }
 
-bool parseConnectionText(const QString& text, QString* path, QString* password)
+QString Connection::connectionText() const
+{
+    if (!db_) return {};
+    return kTextPrefix + QStringLiteral(";path=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(path_)) + QStringLiteral(";tag=") +
+           QString::fromLatin1(passwordTag_.toHex());
+}
+
+Connection* Connection::findOpenByTag(const QString& path, const QByteArray& tag)
+{
+    if (tag.isEmpty()) return nullptr;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty()) return nullptr;
+    for (Connection* c : openConnections())
+        if (c->canonicalPath_ == canonical && c->passwordTag_ == tag) return c;
+    return nullptr;
+}
+
+bool parseConnectionText(const QString& text, QString* path, QString* password, QByteArray* tag)
 {
     const QStringList parts = text.split(QLatin1Char(';'));
     if (parts.isEmpty() || parts.first() != kTextPrefix)
         return false;
     QString p, w;
-    bool havePath = false, havePassword = false;
+    QByteArray t;
+    bool havePath = false, havePassword = false, haveTag = false;
     for (qsizetype i = 1; i < parts.size(); ++i) {
         const QString& part = parts.at(i);
         const qsizetype eq = part.indexOf(QLatin1Char('='));
@@ -430,14 +449,19 @@ bool parseConnectionText(const QString& text, QString* path, QString* password)
         } else if (key == QLatin1String("password") && !havePassword) {
             w = value;
             havePassword = true;
+        } else if (key == QLatin1String("tag") && tag && !haveTag) {
+            t = QByteArray::fromHex(value.toLatin1());
+            haveTag = !t.isEmpty();
+            if (!haveTag) return false;
         } else {
             return false;
         }
     }
-    if (!havePath || p.isEmpty() || !havePassword)
+    if (!havePath || p.isEmpty() || havePassword == haveTag)
         return false;
     *path = p;
     *password = w;
+    if (tag) *tag = t;
     return true;
 }
 

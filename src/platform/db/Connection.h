@@ -79,6 +79,14 @@ public:
     // the key is derived once per program run. Only the user-interface thread opens and closes
     // connections.
     static Connection* findOpen(const QString& path, const QString& password);
+    // The same, for the keyed digest of the password that connectionText() carries.
+    static Connection* findOpenByTag(const QString& path, const QByteArray& tag);
+
+    // A connection text (see makeConnectionText) that names this open connection by a digest
+    // of its password under a key drawn for this run, so that the program need not keep the
+    // password for its reports: the report engine reads over this connection, and fails while
+    // it is closed. Empty while the connection is not open.
+    QString connectionText() const;
 
 private:
     friend class Recordset;
@@ -114,7 +122,10 @@ private:
 // password=…" with both values percent-encoded, so any character survives. Parsing refuses any
 // other text and leaves the outputs untouched then.
 QString makeConnectionText(const QString& path, const QString& password);
-bool parseConnectionText(const QString& text, QString* path, QString* password);
+// With tag given, a text made by Connection::connectionText() is taken too: *password is then
+// empty and *tag holds the digest; else *tag is emptied.
+bool parseConnectionText(const QString& text, QString* path, QString* password,
+                         QByteArray* tag = nullptr);
 
 // Date-time columns hold the ISO-8601 texts of hc::text::oleToIso (platform/text/OleDate.h).
 

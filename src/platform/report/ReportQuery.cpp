@@ -109,12 +109,17 @@ bool ReportRecordset::runQuery(QString* error)
     // one copy of the rows at a time.
     records_ = {};
     QString path, password;
-    if (!db::parseConnectionText(connectionText_, &path, &password))
+    QByteArray tag;
+    if (!db::parseConnectionText(connectionText_, &path, &password, &tag))
         return fail(QStringLiteral("the record set has no usable connection text"));
     // The program's own connection to that file, when it has one: its key is derived already.
-    // The query is refused there unless it only reads, as on a connection of its own.
-    db::Connection* connection = db::Connection::findOpen(path, password);
+    // The query is refused there unless it only reads, as on a connection of its own. A text
+    // that names the connection instead of carrying the password has no other way in.
+    db::Connection* connection = tag.isEmpty() ? db::Connection::findOpen(path, password)
+                                               : db::Connection::findOpenByTag(path, tag);
     db::Connection own;
+    if (!connection && !tag.isEmpty())
+        return fail(QStringLiteral("the program's connection to the database is closed"));
     if (!connection) {
         if (!own.open(path, password, true)) return fail(own.lastError());
         connection = &own;

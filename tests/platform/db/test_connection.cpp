@@ -359,14 +359,19 @@ private slots:
         QTest::newRow("no password") << "hc-db;path=a";
         QTest::newRow("no path") << "hc-db;password=a";
         QTest::newRow("unknown key") << "hc-db;path=a;password=b;x=1";
+        QTest::newRow("password and tag") << "hc-db;path=a;password=b;tag=0a";
+        QTest::newRow("empty tag") << "hc-db;path=a;tag=";
     }
     void foreignConnectionTextsAreRefused()
     {
         QFETCH(QString, text);
         QString p = QStringLiteral("old"), w = QStringLiteral("old");
         QVERIFY(!hc::db::parseConnectionText(text, &p, &w));
+        QByteArray tag = "old";
+        QVERIFY(!hc::db::parseConnectionText(text, &p, &w, &tag));
         QCOMPARE(p, QStringLiteral("old"));
         QCOMPARE(w, QStringLiteral("old"));
+        QCOMPARE(tag, QByteArray("old"));
     }
 
     void connectionTextOpensTheDatabaseReadOnly()

@@ -135,6 +135,7 @@ private slots:
     void queryWithBoundValues();
     void queryFailuresLeaveTheGridEmpty_data();
     void queryFailuresLeaveTheGridEmpty();
+    void engineConnectionIsReadOnly_data();
     void engineConnectionIsReadOnly();
     void queriesThatDoNotOnlyReadAreRefused_data();
     void queriesThatDoNotOnlyReadAreRefused();
@@ -733,6 +734,7 @@ void TestReportEngine::queryFailuresLeaveTheGridEmpty_data()
     QTest::newRow("missing database") << 2;
     QTest::newRow("query the database cannot run") << 3;
     QTest::newRow("values do not fit the query") << 4;
+    QTest::newRow("the named connection is closed") << 5;
 }
 
 void TestReportEngine::queryFailuresLeaveTheGridEmpty()
@@ -764,6 +766,10 @@ void TestReportEngine::queryFailuresLeaveTheGridEmpty()
         case 4:
             values.clear();
             break;
+        case 5:
+            connection = db.connection().connectionText();
+            db.connection().close();
+            break;
     }
     rs.setConnectionText(connection);
     rs.setQuery(query, values);
@@ -775,8 +781,18 @@ void TestReportEngine::queryFailuresLeaveTheGridEmpty()
     QVERIFY(!QFile::exists(dir_.filePath(u"none.mdb"_s)));
 }
 
+// A text that carries the password, or the program's text that names its open connection
+// instead: the engine reads over it and never writes.
+void TestReportEngine::engineConnectionIsReadOnly_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("password in the text") << false;
+    QTest::newRow("named connection") << true;
+}
+
 void TestReportEngine::engineConnectionIsReadOnly()
 {
+    QFETCH(bool, named);
     hc::test::TestDatabase db;
     QVERIFY(db.isValid());
     QVERIFY(addPayment(db.connection(), u"C1"_s, u"甲"_s, u"收款"_s, u"2018-03-05 00:00:00"_s, 300,
@@ -784,7 +800,14 @@ void TestReportEngine::engineConnectionIsReadOnly()
     ReportObject report;
     QVERIFY(report.loadFromFile(templatePath(u"收付款明细表.grf"_s)));
     ReportRecordset& rs = report.detailGrid()->recordset();
-    rs.setConnectionText(hc::db::makeConnectionText(db.path(), db.password()));
+    rs.setConnectionText(named ? db.connection().connectionText()
+                               : hc::db::makeConnectionText(db.path(), db.password()));
+    rs.setQuery(u"SELECT * FROM 收付款管理 WHERE 合同ID = ?"_s, {u"C1"_s});
+    report.generate();
+    QVERIFY2(report.lastError().isEmpty(), qPrintable(report.lastError()));
+    QCOMPARE(rs.recordCount(), 1);
+    QCOMPARE(rs.value(0, u"收付款金额"_s), FieldValue(300.0));
+
     rs.setQuery(u"DELETE FROM 收付款管理"_s);
     report.generate();
     hc::db::Recordset check;

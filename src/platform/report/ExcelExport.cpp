@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <map>
 
@@ -293,6 +296,15 @@ bool ReportObject::exportToExcel(const QString& path, QString* error)
     if (result != LXW_NO_ERROR) {
         QFile::remove(temporary);
         return fail(QString::fromUtf8(lxw_strerror(result)));
+    }
+    // Owner-only like every file the program writes, and on the disk before it takes the real
+    // name, so that a power cut never leaves an empty workbook there.
+    const int fd = ::open(temporaryName.constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fchmod(fd, 0600) == 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!synced) {
+        QFile::remove(temporary);
+        return fail(QStringLiteral("无法写入 %1").arg(QDir::toNativeSeparators(path)));
     }
     if (std::rename(temporaryName.constData(),
                     QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {

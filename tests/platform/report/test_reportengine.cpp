@@ -583,6 +583,8 @@ void TestReportEngine::excelWorkbook()
     QString error;
     QVERIFY2(report.exportToExcel(xlsx, &error), qPrintable(error));
     QVERIFY(!QFile::exists(xlsx + QStringLiteral(".part")));
+    QCOMPARE(QFile::permissions(xlsx) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     const QHash<QString, Cell> cells = readSheet(xlsx);
     QVERIFY(!findCell(cells, QStringLiteral("禾川建材租金计算清单")).isEmpty());

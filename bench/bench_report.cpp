@@ -368,8 +368,10 @@ int main(int argc, char** argv)
         ratio("excel_export_vs_libxlsxwriter_" + rows, at("BM_ExcelExport", n),
               at("BM_BareXlsx", n), 1.15);
     }
-    // Linear growth: ten times the rows should cost about ten times as much.
-    for (const char* name : {"BM_ReportRead", "BM_RenderPdf", "BM_WholeReport", "BM_ExcelExport"}) {
+    // Linear growth: ten times the rows should cost about ten times as much. The baselines' own
+    // growth stands next to it (SQLite's reading of a larger file grows a little faster).
+    for (const char* name : {"BM_ReportRead", "BM_BareQuery", "BM_RenderPdf", "BM_BarePaint",
+                             "BM_WholeReport", "BM_ExcelExport", "BM_BareXlsx"}) {
         const double small = at(name, 10000), large = at(name, 100000);
         ratio(std::string(name + 3) + "_linearity", large, 10 * small, 1.3);
     }

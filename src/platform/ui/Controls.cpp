@@ -130,8 +130,35 @@ void LogBox::appendText(const QString& text)
 
 // --- DateBox
 
+namespace {
+
+// A click into the text selects the part of the date under it (day, month or year), so that
+// the digits typed next replace that part. Qt's box leaves only a cursor there and refuses a
+// digit typed into a part that is already full, so a typed year would change nothing.
+class ClickSelectsDatePart : public QObject {
+public:
+    explicit ClickSelectsDatePart(QDateEdit* box) : QObject(box), box_(box) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            // A drag that selected text keeps its selection.
+            if (!static_cast<QLineEdit*>(watched)->hasSelectedText())
+                box_->setSelectedSection(box_->currentSection());
+        }
+        return false;
+    }
+
+private:
+    QDateEdit* box_;
+};
+
+}  // namespace
+
 DateBox::DateBox(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
 {
+    lineEdit()->installEventFilter(new ClickSelectsDatePart(this));
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     setCalendarPopup(true);
     setLocale(QLocale(QLocale::Chinese, QLocale::China));

@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Grid.h"
+#include "platform/text/OleDate.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -205,6 +206,56 @@ private slots:
         emit box.calendarWidget()->clicked(QDate(2018, 3, 9));
         QCOMPARE(box.value(), 43168.0);
         QCOMPARE(edited.count(), 2);
+    }
+
+    // Clicking into a part of the date and typing replaces that part, as in other date boxes;
+    // the date counts once the user has left the box.
+    void dateBoxTakesTypedParts_data()
+    {
+        QTest::addColumn<int>("clickedAt");  // a cursor position in "2018-03-05"; -1: tabbed in
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("year") << 2 << "2020" << QDate(2020, 3, 5);
+        QTest::newRow("start of the year") << 0 << "1999" << QDate(1999, 3, 5);
+        QTest::newRow("month") << 6 << "11" << QDate(2018, 11, 5);
+        QTest::newRow("day") << 9 << "09" << QDate(2018, 3, 9);
+        QTest::newRow("day, one digit") << 8 << "9" << QDate(2018, 3, 9);
+        QTest::newRow("tabbed in") << -1 << "2021" << QDate(2021, 3, 5);
+    }
+    void dateBoxTakesTypedParts()
+    {
+        QFETCH(int, clickedAt);
+        QFETCH(QString, typed);
+        QFETCH(QDate, day);
+        QWidget form;
+        auto* before = new QLineEdit(&form);
+        auto* box = new DateBox(&form);
+        auto* after = new QLineEdit(&form);
+        before->setGeometry(0, 0, 100, 24);
+        box->setGeometry(0, 30, 163, 24);
+        after->setGeometry(0, 60, 100, 24);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        box->setValue(43164.0);  // 2018-03-05
+        QSignalSpy edited(box, &DateBox::dateEdited);
+
+        QLineEdit* text = box->findChild<QLineEdit*>();
+        if (clickedAt < 0) {
+            before->setFocus();
+            QTest::keyClick(before, Qt::Key_Tab);
+        } else {
+            QPoint at(0, text->height() / 2);
+            while (at.x() < text->width() && text->cursorPositionAt(at) < clickedAt) at.rx()++;
+            QCOMPARE(text->cursorPositionAt(at), clickedAt);
+            QTest::mouseClick(text, Qt::LeftButton, {}, at);
+        }
+        QVERIFY(box->hasFocus());
+        QTest::keyClicks(text, typed);
+        QTest::mouseClick(after, Qt::LeftButton);
+        QVERIFY(after->hasFocus());
+        QCOMPARE(box->date(), day);
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(edited[0][0].toDouble(), hc::text::oleFromDate(day));
     }
 
     void statusBarPanelsKeepTheirWidth()

@@ -8,11 +8,9 @@
 
 #include "platform/sys/FileSystem.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -177,17 +175,9 @@ QString restoreCopyPath(const QString& databasePath)
 
 void removeRestoreLeftovers(const QString& databasePath)
 {
-    const QFileInfo database(databasePath);
-    QDir folder = database.absoluteDir();
+    // Only the one name a restore uses: a file beside the database that merely looks like a
+    // temporary name (a user's own "….mdb.backup") is never removed.
     QFile::remove(restoreCopyPath(databasePath));
-    // Earlier versions copied through a temporary file named after the database with six
-    // letters or digits added.
-    const QString prefix = database.fileName() + QLatin1Char('.');
-    static const QRegularExpression suffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
-    for (const QString& name :
-         folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
-        if (suffix.match(name.mid(prefix.size())).hasMatch()) folder.remove(name);
-    }
 }
 
 RestoreResult restoreDatabase(const QString& backupPath, const QString& databasePath,

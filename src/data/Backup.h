@@ -33,7 +33,7 @@ bool holdDatabaseLock(const QString& databasePath, int waitMs = 10000);
 void releaseDatabaseLock();
 
 // The temporary copy that a restore writes beside the database before it renames it over the
-// database, and any that an interrupted restore (also of earlier versions) left behind.
+// database, and the one that an interrupted restore left behind.
 QString restoreCopyPath(const QString& databasePath);
 void removeRestoreLeftovers(const QString& databasePath);
 

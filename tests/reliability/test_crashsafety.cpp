@@ -254,6 +254,41 @@ void orderSave(Child& child)
     child.save([&] { f.click(w.按钮保存); });
 }
 
+// A stored return-in order with compensation rows, loaded with 上一单 and saved again: its
+// rows are deleted and written anew. Without lines the save deletes it.
+void storedOrderSave(Child& child, bool withoutLines)
+{
+    test::OrderFixture f;
+    f.addCatalogue();
+    f.addCompensationTypes();
+    f.storeOrder(u"DH1"_s, u"入库"_s, {u"3米"_s, u"6米"_s});
+    f.storeOrder(u"DH2"_s, u"出库"_s, {u"3米"_s});
+    f.exec(
+        u"INSERT INTO 赔偿类 (合同ID, 出入库ID, 材料名称, 赔偿类型, 赔偿数量) "
+        "VALUES (?, 'DH1', '钢管', '丢失', 2.0)"_s,
+        {test::kContract});
+    child.seeded(f);
+    orders::OrderEntryWindow& w = f.open();
+    f.click(w.按钮1上一单);
+    f.click(w.按钮1上一单);
+    if (withoutLines) {
+        f.click(w.按钮1删除材料2);
+    } else {
+        w.搬运费编辑框1->setText(u"30"_s);
+        w.高级表格赔偿单据->setCellText(2, 3, u"3"_s);
+        f.click(w.按钮1汇总6);
+    }
+    child.save([&] { f.click(w.按钮保存); });
+}
+void orderResave(Child& child)
+{
+    storedOrderSave(child, false);
+}
+void orderSaveWithoutLines(Child& child)
+{
+    storedOrderSave(child, true);
+}
+
 void paymentsSave(Child& child)
 {
     test::ContractFixture f;
@@ -301,6 +336,8 @@ const std::map<QString, void (*)(Child&)>& saves()
         {u"materials"_s, materialsSave},
         {u"compensation types"_s, compensationTypesSave},
         {u"order"_s, orderSave},
+        {u"order saved again"_s, orderResave},
+        {u"order without lines"_s, orderSaveWithoutLines},
         {u"payments on close"_s, paymentsSave},
         {u"contract deletion"_s, contractDeletion},
     };

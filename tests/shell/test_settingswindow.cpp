@@ -552,20 +552,20 @@ private slots:
         RestoreScene scene;
         REQUIRE_PASSES(scene.prepare(QString(), QString()));
         auto& [f, c, shared, backup] = scene;
-        // Killed just before the rename: this version's copy, and an earlier version's.
+        // Killed just before the rename; beside it the user's own copies, whatever their names.
         const QString folder = f.database.folder() + QLatin1Char('/');
-        const QString leftovers[] = {data::restoreCopyPath(f.database.path()),
-                                     folder + data::kDatabaseFileName + QStringLiteral(".Ab3dE9")};
-        const QString kept = folder + data::kDatabaseFileName + QStringLiteral(".notes");
+        const QString leftovers[] = {data::restoreCopyPath(f.database.path())};
+        const QString kept[] = {folder + data::kDatabaseFileName + QStringLiteral(".notes"),
+                                folder + data::kDatabaseFileName + QStringLiteral(".backup")};
         for (const QString& path : leftovers) QVERIFY(QFile::copy(backup, path));
-        test::writeBytes(kept, "mine");
+        for (const QString& path : kept) QVERIFY(QFile::copy(backup, path));
 
         shell::SettingsWindow w;
         f.human.chooseNext(backup);
         QTest::mouseClick(w.按钮恢复备份数据, Qt::LeftButton);
         QCOMPARE(f.human.messageTexts().last(), QStringLiteral("已恢复数据，请重启软件！"));
         for (const QString& path : leftovers) QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
-        QVERIFY(QFileInfo::exists(kept));
+        for (const QString& path : kept) QVERIFY2(QFileInfo::exists(path), qPrintable(path));
         QCOMPARE(test::readBytes(f.database.path()), test::readBytes(backup));
     }
 

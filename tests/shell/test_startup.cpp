@@ -24,7 +24,9 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <csignal>
 
 using namespace hc;
 
@@ -338,12 +340,39 @@ private slots:
     void theRunningProgramLeavesNoCoreFile()
     {
         test::ShellFixture f;
+        // Each process starts with core files allowed and crashes in a folder of its own.
+        const auto crash = [](QProcess& process, const QString& folder, const QString& program,
+                              const QStringList& arguments, const QString& programFolder) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HC_PROGRAM_FOLDER"), programFolder);
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            process.setProcessEnvironment(env);
+            process.setWorkingDirectory(folder);
+            process.setChildProcessModifier([] {
+                const rlimit any{RLIM_INFINITY, RLIM_INFINITY};
+                ::setrlimit(RLIMIT_CORE, &any);
+            });
+            process.start(program, arguments);
+        };
+        const auto coreFiles = [](const QString& folder) {
+            return QDir(folder).entryList({QStringLiteral("core*")}, QDir::Files);
+        };
+
+        // What any program leaves here when it crashes: without a core file from it, this
+        // machine writes none (a pipe in core_pattern, a hard limit), and there is nothing to see.
+        QTemporaryDir control;
+        QProcess sleeper;
+        crash(sleeper, control.path(), QStringLiteral("sleep"), {QStringLiteral("30")},
+              f.database.folder());
+        QVERIFY(sleeper.waitForStarted());
+        ::kill(pid_t(sleeper.processId()), SIGSEGV);
+        sleeper.waitForFinished();
+        if (coreFiles(control.path()).isEmpty())
+            QSKIP("this machine writes no core files where a process crashes");
+
+        QTemporaryDir folder;
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HC_PROGRAM_FOLDER"), f.database.folder());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(HC_PROGRAM_PATH), {});
+        crash(program, folder.path(), QStringLiteral(HC_PROGRAM_PATH), {}, f.database.folder());
         QVERIFY(program.waitForStarted());
         // It waits in its login window; its limits are set before that.
         const QString limits = QStringLiteral("/proc/%1/limits").arg(program.processId());
@@ -357,8 +386,10 @@ private slots:
                 return coreLine.simplified() == QStringLiteral("Max core file size 0 0 bytes");
             }(),
             10000);
-        program.kill();
+        ::kill(pid_t(program.processId()), SIGSEGV);
         program.waitForFinished();
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(coreFiles(folder.path()), QStringList());
     }
 
     void backupOnExit_data()

@@ -76,6 +76,50 @@ struct WriteCounter {
     }
 };
 
+// What the input check compares of a grid row.
+MaterialGridRow checkedTexts(const ui::Grid& g, int row)
+{
+    return {g.cellText(row, 品名), g.cellText(row, 规格), g.cellText(row, 计费单位)};
+}
+
+// A grid row as 保存 stores it.
+struct GridRowTexts {
+    MaterialGridRow checked;
+    QString 单位;
+    QString 换算数量;
+    QString 默认租金;
+    QString 备注;
+    bool inUse = false;
+};
+
+// Every data row of the grid, read once, so that the input check and the writes see the same
+// texts without reading a cell twice.
+QList<GridRowTexts> gridRowTexts(const ui::Grid& g)
+{
+    QList<GridRowTexts> rows;
+    rows.reserve(g.rowCount() - 1);
+    for (int r = 1; r < g.rowCount(); ++r)
+        rows.append({checkedTexts(g, r), g.cellText(r, 单位), g.cellText(r, 换算数量),
+                     g.cellText(r, 默认租金), g.cellText(r, 备注), g.isChecked(r, 是否在用)});
+    return rows;
+}
+
+// Writes a grid row into the current record; returns the failed writes.
+int writeGridRow(db::Recordset& rs, const GridRowTexts& row)
+{
+    WriteCounter w;
+    w(rs.writeText(QStringLiteral("品名"), row.checked.品名));
+    w(rs.writeText(QStringLiteral("规格"), row.checked.规格));
+    w(rs.writeText(QStringLiteral("单位"), row.单位));
+    w(rs.writeNumber(QStringLiteral("换算数量"),
+                     static_cast<float>(text::textToNumber(row.换算数量))));
+    w(rs.writeText(QStringLiteral("计费单位"), row.checked.计费单位));
+    w(rs.writeText(QStringLiteral("备注"), row.备注));
+    w(rs.writeText(QStringLiteral("默认租金"), row.默认租金));
+    w(rs.writeText(QStringLiteral("是否在用"), row.inUse ? kInUse : kNotInUse));
+    return w.failures;
+}
+
 }  // namespace
 
 MaterialWindow::MaterialWindow(QWidget* parent) : QDialog(parent)
@@ -202,37 +246,26 @@ void MaterialWindow::fillMaterialGrid()
     rowsMatchRecords_ = true;
 }
 
-int MaterialWindow::writeGridRow(int row)
-{
-    const ui::Grid* g = 高级表格1;
-    db::Recordset& rs = sharedRecords();
-    WriteCounter w;
-    w(rs.writeText(QStringLiteral("品名"), g->cellText(row, 品名)));
-    w(rs.writeText(QStringLiteral("规格"), g->cellText(row, 规格)));
-    w(rs.writeText(QStringLiteral("单位"), g->cellText(row, 单位)));
-    w(rs.writeNumber(QStringLiteral("换算数量"),
-                     static_cast<float>(text::textToNumber(g->cellText(row, 换算数量)))));
-    w(rs.writeText(QStringLiteral("计费单位"), g->cellText(row, 计费单位)));
-    w(rs.writeText(QStringLiteral("备注"), g->cellText(row, 备注)));
-    w(rs.writeText(QStringLiteral("默认租金"), g->cellText(row, 默认租金)));
-    w(rs.writeText(QStringLiteral("是否在用"), g->isChecked(row, 是否在用) ? kInUse : kNotInUse));
-    return w.failures;
-}
-
 void MaterialWindow::saveMaterialGrid()
 {
-    if (!checkMaterialInput()) return;
+    // Read before anything else, so that a cell still being edited is checked and stored with
+    // what was typed into it.
+    const QList<GridRowTexts> rows = gridRowTexts(*高级表格1);
+    QList<MaterialGridRow> checked;
+    checked.reserve(rows.size());
+    for (const GridRowTexts& r : rows) checked.append(r.checked);
+    if (!checkMaterialRows(checked)) return;
     // The table takes exactly the rows the grid shows, in grid order: rows past the last record
     // become new records and records past the last row go, so that nothing the grid shows is
     // lost after rows were inserted, deleted or moved. All of it is stored, or none.
+    db::Recordset& rs = sharedRecords();
     const SaveOutcome outcome = savePositionally(
-        sharedRecords(), kTable, 高级表格1->rowCount() - 1,
-        [this](int row) { return writeGridRow(row); }, false);
+        rs, kTable, int(rows.size()), [&](int row) { return writeGridRow(rs, rows[row - 1]); },
+        false);
     if (outcome.nothingToDo) return;
     lastSaveFailures_ = outcome.failures;
     if (outcome.failures > 0) {
-        ui::message(data::withReadOnlyCause(QStringLiteral("保存失败"),
-                                            sharedRecords().connection()),
+        ui::message(data::withReadOnlyCause(QStringLiteral("保存失败"), rs.connection()),
                     ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("错误"));
         return;
     }
@@ -316,8 +349,12 @@ bool MaterialWindow::checkMaterialInput()
 {
     const ui::Grid* g = 高级表格1;
     QList<MaterialGridRow> rows;
-    for (int r = 1; r < g->rowCount(); ++r)
-        rows.append({g->cellText(r, 品名), g->cellText(r, 规格), g->cellText(r, 计费单位)});
+    for (int r = 1; r < g->rowCount(); ++r) rows.append(checkedTexts(*g, r));
+    return checkMaterialRows(rows);
+}
+
+bool MaterialWindow::checkMaterialRows(const QList<MaterialGridRow>& rows)
+{
     const QString refusal = materialInputRefusal(编辑框品名->text(), 编辑框规格->text(),
                                                  组合框2计费单位->currentText(), rows);
     if (refusal.isEmpty()) return true;

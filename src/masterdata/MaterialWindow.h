@@ -17,6 +17,8 @@ class PopupMenu;
 
 namespace hc::masterdata {
 
+struct MaterialGridRow;
+
 // "增加材料": the materials catalogue 材料型号管理模块, one grid row per record in table order.
 // Materials are added from the input row, corrected in the grid and written back with 保存,
 // deleted with 删除材料; the menu 功能 inserts, deletes, moves, copies, cuts and pastes grid
@@ -87,7 +89,8 @@ public slots:
     void pasteMaterialCells();
 
 private:
-    int writeGridRow(int row);
+    // The input check against the grid rows given (element i is row i + 1); shows the refusal.
+    bool checkMaterialRows(const QList<MaterialGridRow>& rows);
 
     bool rowsMatchRecords_ = true;
     int lastSaveFailures_ = 0;

@@ -342,6 +342,65 @@ private slots:
         QCOMPARE(f.materials(), materials(QStringLiteral("A")));
     }
 
+    // A cell still being edited when 保存 is pressed is checked and stored with what was typed
+    // into it, whether the press takes the focus from the editor or reaches the button without
+    // moving the focus, as a key does.
+    void saveTakesTheCellBeingEdited_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");  // empty: the save goes through
+        QTest::newRow("品名, clicked") << true << 1 << 1 << "new name"
+                                       << "";
+        QTest::newRow("品名, focus kept") << false << 1 << 1 << "new name"
+                                          << "";
+        QTest::newRow("换算数量, focus kept") << false << 2 << 4 << "7.5"
+                                              << "";
+        QTest::newRow("品名 the check refuses, focus kept")
+            << false << 2 << 1 << "A"
+            << QStringLiteral(
+                   "第 2 行的计费单位 米/元您输入的计费单位 根/元 "
+                   "不一至，请重新修改，不同规格但同一种品名下的计费单位和默认租金应该是相同的");
+    }
+    void saveTakesTheCellBeingEdited()
+    {
+        QFETCH(bool, mouse);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        test::CatalogueFixture f;
+        QVERIFY(f.addMaterials(materials(QStringLiteral("ABC"))));
+        MaterialWindow w;
+        if (!refusal.isEmpty())
+            fillInputs(w, QStringLiteral("A"), QStringLiteral("新规格"), QStringLiteral("根/元"));
+        showActive(w);
+        ui::Grid& g = *w.高级表格1;
+        g.setCursorCell(row, column);
+        QTest::keyClick(g.view(), typed[0].toLatin1());
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != g.view());
+        QTest::keyClicks(editor, typed.mid(1));
+        QCOMPARE(QApplication::focusWidget(), editor);
+
+        if (mouse)
+            QTest::mouseClick(w.保存, Qt::LeftButton);
+        else
+            w.保存->click();
+
+        QCOMPARE(g.cellText(row, column), typed);
+        QList<QStringList> expected = materials(QStringLiteral("ABC"));
+        if (refusal.isEmpty()) {
+            QCOMPARE(f.human.messageTexts(), QStringList{QStringLiteral("保存成功")});
+            expected[row - 1][column - 1] = typed;
+        } else {
+            QCOMPARE(f.human.messageTexts(), QStringList{refusal});
+        }
+        QCOMPARE(f.materials(), expected);
+    }
+
     // Rows inserted, deleted or moved: the table then holds exactly the grid's rows.
     void saveStoresWhatTheGridShows_data()
     {

@@ -38,6 +38,54 @@ const QColor kAlternateFill(0xF0, 0xF5, 0xFB);
 // The clipboard format in which the grid keeps copied cells exactly as they are.
 const QString kCellsFormat = QStringLiteral("application/x-hechuan-grid-cells");
 
+constexpr int kGridItemType = QTableWidgetItem::UserType + 1;
+
+// A data cell. It keeps its display text and check state beside the item's own values, so
+// that the program reads a cell without a search through its roles and a QVariant made and
+// converted on each read; a save reads every cell of the grid. Every change of the two
+// reaches setData, which keeps both copies equal.
+class GridItem final : public QTableWidgetItem {
+public:
+    GridItem() : QTableWidgetItem(kGridItemType) {}
+
+    QTableWidgetItem* clone() const override { return new GridItem(*this); }
+
+    void setData(int role, const QVariant& value) override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            text_ = value.toString();
+        else if (role == Qt::CheckStateRole)
+            checkState_ = Qt::CheckState(value.toInt());
+        QTableWidgetItem::setData(role, value);
+    }
+
+    void read(QDataStream& in) override
+    {
+        QTableWidgetItem::read(in);
+        text_ = QTableWidgetItem::text();
+        checkState_ = QTableWidgetItem::checkState();
+    }
+
+    // As text() and checkState() read them from the item's values.
+    const QString& cellText() const { return text_; }
+    Qt::CheckState cellCheckState() const { return checkState_; }
+
+private:
+    QString text_;
+    Qt::CheckState checkState_ = Qt::Unchecked;
+};
+
+QString itemText(const QTableWidgetItem* it)
+{
+    return it->type() == kGridItemType ? static_cast<const GridItem*>(it)->cellText() : it->text();
+}
+
+Qt::CheckState itemCheckState(const QTableWidgetItem* it)
+{
+    return it->type() == kGridItemType ? static_cast<const GridItem*>(it)->cellCheckState()
+                                       : it->checkState();
+}
+
 }  // namespace
 
 // The table underneath: the horizontal header is row 0, the vertical header column 0.
@@ -46,13 +94,14 @@ public:
     explicit GridView(Grid* grid) : QTableWidget(grid), grid_(grid) {}
 
     bool suppressCursor = false;
-    QPointer<QWidget> editor;  // the cell editor last opened
+    QPointer<QWidget> editor;  // the cell editor open now; null once it closed
 
     // Stores what the user has typed so far into an open cell editor and closes it: a command
     // reached by its shortcut key must see that text and not have it written back later.
+    // Every read of the grid comes here, so without an open editor it costs one test.
     void finishEditing()
     {
-        if (state() == EditingState && editor) {
+        if (editor && state() == EditingState) {
             QWidget* open = editor;
             commitData(open);
             closeEditor(open, QAbstractItemDelegate::NoHint);
@@ -60,6 +109,12 @@ public:
     }
 
 protected:
+    void closeEditor(QWidget* closing, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        if (closing == editor) editor = nullptr;
+        QTableWidget::closeEditor(closing, hint);
+    }
+
     void focusInEvent(QFocusEvent* event) override
     {
         // Qt gives a view without a current cell the first cell on focus; the grid's cursor
@@ -136,6 +191,8 @@ Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(this))
 
     delegate_ = new GridDelegate(this);
     view_->setItemDelegate(delegate_);
+    // A cell the table makes by itself reads as cheaply as those the grid makes.
+    view_->setItemPrototype(new GridItem);
     view_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     view_->setSelectionBehavior(QAbstractItemView::SelectItems);
     view_->setCornerButtonEnabled(false);
@@ -197,7 +254,7 @@ void Grid::setColumnCount(int count)
         // Without an item of its own a header shows the column number.
         view_->setHorizontalHeaderItem(c, new QTableWidgetItem);
         for (int r = 0; r < view_->rowCount(); ++r) {
-            auto* it = new QTableWidgetItem;
+            auto* it = new GridItem;
             view_->setItem(r, c, it);
             refreshFlags(it, c + 1);
         }
@@ -331,10 +388,10 @@ QString Grid::cellText(int row, int column) const
     if (!it) return {};
     const Column& col = columnSpec(column);
     if (col.kind == CellKind::Check) {
-        const int at = it->checkState() == Qt::Checked ? 0 : 1;
+        const int at = itemCheckState(it) == Qt::Checked ? 0 : 1;
         return at < col.items.size() ? col.items[at] : QString();
     }
-    return it->text();
+    return itemText(it);
 }
 
 void Grid::setCellText(int row, int column, const QString& text)
@@ -376,7 +433,7 @@ void Grid::setCellSingle(int row, int column, float value)
 bool Grid::isChecked(int row, int column) const
 {
     const QTableWidgetItem* it = item(row, column);
-    return it && columnSpec(column).kind == CellKind::Check && it->checkState() == Qt::Checked;
+    return it && columnSpec(column).kind == CellKind::Check && itemCheckState(it) == Qt::Checked;
 }
 
 void Grid::setChecked(int row, int column, bool checked)
@@ -422,7 +479,7 @@ void Grid::initRowItems(int tableRow)
 {
     for (int c = 0; c < view_->columnCount(); ++c) {
         // Made whole before it joins the table, so that the table is told once.
-        auto* it = new QTableWidgetItem;
+        auto* it = new GridItem;
         refreshFlags(it, c + 1);
         view_->setItem(tableRow, c, it);
     }

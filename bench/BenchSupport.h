@@ -12,14 +12,19 @@
 
 namespace hc::bench {
 
-// Keeps each run's mean real time per iteration, in seconds, by its name.
+// Keeps each run's mean real time per iteration, in seconds, by its name; of a repeated
+// benchmark the fastest repetition, as the other programs of a busy machine slow a run now
+// and then, never speed one up.
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
+                const double t = r.real_accumulated_time / double(r.iterations);
+                const auto [it, added] = seconds.emplace(r.benchmark_name(), t);
+                if (!added && t < it->second) it->second = t;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     double at(const std::string& name) const

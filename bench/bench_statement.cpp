@@ -4,6 +4,7 @@
 // of the ticked boxes, the parameters and the page layout in the viewer) next to its bare
 // baseline in the same run: the same two queries on the same file, prepared, stepped and their
 // columns read as Qt values. Peak memory is measured in a fresh process for each.
+#include "BenchSupport.h"
 #include "data/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -17,18 +18,15 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
-#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <cstdio>
-#include <map>
 #include <memory>
 
 using namespace hc;
@@ -273,48 +271,12 @@ void registerBenchmarks()
     }
 }
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                const double t = r.real_accumulated_time / double(r.iterations);
-                const std::string name = r.run_name.function_name + "/" + r.run_name.args;
-                const auto it = seconds.find(name);
-                if (it == seconds.end() || t < it->second) seconds[name] = t;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double at(const std::string& name) const
-    {
-        const auto it = seconds.find(name);
-        return it == seconds.end() ? 0.0 : it->second;
-    }
-    std::map<std::string, double> seconds;
-};
-
-// A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
-long statusKilobytes(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ')[0].toLong();
-    return -1;
-}
-
 // In a fresh process: the peak memory of one statement, or of one run of the bare queries.
 // The peak is restarted from what the process holds now (a forked child would otherwise
 // inherit its parent's), so it is the peak of this work alone on top of the started program.
 int measurePeak(const QString& what, int lines)
 {
-    const long before = statusKilobytes("VmRSS");
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-    clear.close();
+    const bench::PeakMemory peak;
     if (what == QStringLiteral("statement")) {
         Program program(lines);
         runStatement(program);
@@ -323,7 +285,7 @@ int measurePeak(const QString& what, int lines)
         if (!connection.open(databasePath(lines), kPassword)) return 1;
         runBareQueries(connection.handle());
     }
-    std::printf("%ld %ld\n", before, statusKilobytes("VmHWM"));
+    std::printf("%.1f %.1f\n", bench::statusKb("VmHWM") / 1024.0, peak.addedMb());
     return 0;
 }
 
@@ -336,16 +298,10 @@ QString peakText(const QString& what, int lines)
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--peak=") + what, QString::number(lines)});
     child.waitForFinished(600000);
-    const QStringList kb = QString::fromLatin1(child.readAllStandardOutput()).split(u' ');
-    if (kb.size() != 2) return QStringLiteral("?");
+    const QStringList mb = QString::fromLatin1(child.readAllStandardOutput()).split(u' ');
+    if (mb.size() != 2) return QStringLiteral("?");
     return QStringLiteral("%1 MB (%2 MB above the program before it)")
-        .arg(kb[1].trimmed().toDouble() / 1024.0, 0, 'f', 1)
-        .arg((kb[1].trimmed().toDouble() - kb[0].toDouble()) / 1024.0, 0, 'f', 1);
-}
-
-void printRatio(const char* what, double value, double target)
-{
-    std::printf("ratio %s %.3f target %.1f\n", what, value, target);
+        .arg(mb[0], mb[1].trimmed());
 }
 
 }  // namespace
@@ -365,15 +321,19 @@ int main(int argc, char** argv)
 
     benchmark::Initialize(&argc, argv);
     registerBenchmarks();
-    Collector collector;
+    bench::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
+    // The figures of a size, the fastest of its repetitions.
+    const auto seconds = [&](const std::string& name, const std::string& lines) {
+        return collector.at(name + "/" + lines + "/repeats:" + std::to_string(kRepetitions));
+    };
     std::printf("\n");
     for (const int lines : {1000, 10000, 100000}) {
         const std::string n = std::to_string(lines);
         std::printf("fastest of %d: statement %6d lines: %9.1f ms   bare queries %9.1f ms\n",
-                    kRepetitions, lines, collector.at("BM_Statement/" + n) * 1000.0,
-                    collector.at("BM_BareQueries/" + n) * 1000.0);
+                    kRepetitions, lines, seconds("BM_Statement", n) * 1000.0,
+                    seconds("BM_BareQueries", n) * 1000.0);
     }
     for (const int lines : {1000, 10000, 100000}) {
         std::printf("peak memory %6d lines: statement %s, bare queries %s\n", lines,
@@ -381,19 +341,19 @@ int main(int argc, char** argv)
                     qPrintable(peakText(QStringLiteral("bare"), lines)));
     }
     const auto ratio = [&](const std::string& n) {
-        const double bare = collector.at("BM_BareQueries/" + n);
-        return bare > 0 ? collector.at("BM_Statement/" + n) / bare : 0.0;
+        const double bare = seconds("BM_BareQueries", n);
+        return bare > 0 ? seconds("BM_Statement", n) / bare : 0.0;
     };
     const auto linearity = [&](const char* name) {
-        const double small = collector.at(std::string(name) + "/10000");
-        const double large = collector.at(std::string(name) + "/100000");
+        const double small = seconds(name, "10000");
+        const double large = seconds(name, "100000");
         return small > 0 ? large / (10.0 * small) : 0.0;
     };
-    printRatio("statement_vs_bare_queries_1000", ratio("1000"), 1.3);
-    printRatio("statement_vs_bare_queries_10000", ratio("10000"), 1.3);
-    printRatio("statement_vs_bare_queries_100000", ratio("100000"), 1.3);
-    printRatio("statement_linearity", linearity("BM_Statement"), 1.3);
-    printRatio("bare_queries_linearity", linearity("BM_BareQueries"), 1.3);
+    bench::printRatio("statement_vs_bare_queries_1000", ratio("1000"), 1.3);
+    bench::printRatio("statement_vs_bare_queries_10000", ratio("10000"), 1.3);
+    bench::printRatio("statement_vs_bare_queries_100000", ratio("100000"), 1.3);
+    bench::printRatio("statement_linearity", linearity("BM_Statement"), 1.3);
+    bench::printRatio("bare_queries_linearity", linearity("BM_BareQueries"), 1.3);
     benchmark::Shutdown();
     return 0;
 }

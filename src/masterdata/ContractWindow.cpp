@@ -178,7 +178,7 @@ void ContractWindow::loadContract()
         if (rs.readText(QStringLiteral("合同ID"), g.fieldTextBuffer))
             编辑框合同ID->setText(g.fieldTextBuffer);
         if (rs.readText(QStringLiteral("建筑单位名称"), g.fieldTextBuffer))
-            编辑框1客户名称->setText(g.fieldTextBuffer);
+            ui::showText(编辑框1客户名称, g.fieldTextBuffer);
         if (rs.readDateTime(QStringLiteral("合同开始日期"), g.fieldDateBuffer))
             日期框1->setValue(g.fieldDateBuffer);
     }

@@ -76,7 +76,7 @@ OrderEntryWindow::OrderEntryWindow(QWidget* parent) : QDialog(parent)
         ui::placeButton(分组框1, "按钮1新增单据", QStringLiteral("新增单据"), {816, 48, 112, 32});
 
     分组框2 =
-        ui::place(new QGroupBox(QStringLiteral("品名规格"), this), "分组框2", {0, 88, 296, 512});
+        ui::place(new ui::CaptionGroupBox(QStringLiteral("品名规格"), this), "分组框2", {0, 88, 296, 512});
     列表框品名 = ui::place(new QListWidget(分组框2), "列表框品名", {16, 16, 96, 472});
     QFont listFont(QStringLiteral("微软雅黑"));
     listFont.setBold(true);
@@ -152,7 +152,7 @@ void OrderEntryWindow::initOrderEntryWindow()
 {
     GlobalState& g = globalState();
     编辑框1单号->setText(freshOrderNumber());
-    编辑框客户名称->setText(g.currentCustomerName);
+    ui::showText(编辑框客户名称, g.currentCustomerName);
     g.orderLines.clear();
     setUpOrderGrids();
     chooseMaterial();

@@ -161,7 +161,7 @@ void PaymentWindow::initPaymentWindow()
     高级表格1->setColumnWidth(8, 120);
     高级表格1->setColumnWidth(1, 120);
     高级表格1->setColumnWidth(5, 90);
-    编辑框1客户名称->setText(globalState().currentCustomerName);
+    ui::showText(编辑框1客户名称, globalState().currentCustomerName);
     高级表格1->setColumnKind(kDate, ui::CellKind::Date);
     组合框2收付款方式->setCurrentIndex(0);
     组合框1收付款类型->setCurrentIndex(0);

@@ -108,12 +108,12 @@ void SettingsWindow::initSettingsWindow()
     GlobalState& g = globalState();
     组合框1->addItems(g.voiceLibraryNames);
     data::loadSettings();
-    编辑框公司名称->setText(g.companyName);
-    编辑框公司电话->setText(g.companyPhone);
-    编辑框制表人->setText(g.preparerName);
-    编辑框用户名->setText(g.userName);
+    ui::showText(编辑框公司名称, g.companyName);
+    ui::showText(编辑框公司电话, g.companyPhone);
+    ui::showText(编辑框制表人, g.preparerName);
+    ui::showText(编辑框用户名, g.userName);
     编辑框密码->clear();
-    编辑框备份路径->setText(g.backupFolder);
+    ui::showText(编辑框备份路径, g.backupFolder);
     是否启用自动备份->setChecked(data::isSwitchOn(g.autoBackupSetting));
     是否启用密码登陆->setChecked(data::isSwitchOn(g.passwordLoginSetting));
     是否启用语音->setChecked(data::isSwitchOn(g.voiceSettingText));
@@ -175,7 +175,7 @@ void SettingsWindow::chooseBackupFolder()
 {
     const QString folder =
         ui::human().chooseFolder(QStringLiteral("请选择你要备份到的目录"), 编辑框备份路径->text());
-    编辑框备份路径->setText(folder);  // a cancelled browser leaves the box empty
+    ui::showText(编辑框备份路径, folder);  // a cancelled browser leaves the box empty
 }
 
 void SettingsWindow::settingsComboChanged() {}

@@ -300,6 +300,7 @@ private slots:
         auto w = openWindow(1);
         QCOMPARE(w->编辑框合同ID->text(), u"42"_s);
         QCOMPARE(w->编辑框1客户名称->text(), u"甲公司"_s);
+        QCOMPARE(w->编辑框1客户名称->cursorPosition(), 0);  // a long name shows its beginning
         QCOMPARE(w->日期框1->value(), text::oleFromDate(QDate(2019, 6, 15)));
         QCOMPARE(gridRows(w->高级表格1),
                  (QList<QStringList>{{u"1"_s, u"钢管"_s, u"0.008"_s, u"米/元"_s},

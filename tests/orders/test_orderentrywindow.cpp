@@ -129,6 +129,7 @@ private slots:
         QVERIFY(w.编辑框1单号->isReadOnly() && !w.编辑框1单号->isEnabled());
         QCOMPARE(w.编辑框客户名称->text(), test::kCustomer);
         QVERIFY(w.编辑框客户名称->isReadOnly());
+        QCOMPARE(w.编辑框客户名称->cursorPosition(), 0);  // a long name shows its beginning
         QCOMPARE(w.日期框1->value(), text::oleToday());
         QVERIFY(w.出库单->isChecked() && !w.入库单->isChecked());
         QVERIFY(w.运费编辑框1->text().isEmpty() && w.搬运费编辑框1->text().isEmpty());

@@ -123,6 +123,7 @@ private slots:
         QCOMPARE(w.高级表格1->size(), QSize(736, 376));
         QCOMPARE(w.编辑框1客户名称->text(), u"甲公司"_s);
         QVERIFY(w.编辑框1客户名称->isReadOnly());
+        QCOMPARE(w.编辑框1客户名称->cursorPosition(), 0);  // a long name shows its beginning
         QVERIFY(w.收款->isChecked() && !w.付款->isChecked());
         QCOMPARE(w.日期框1->value(), text::oleToday());
         QCOMPARE(w.编辑框2金额->kind(), ui::NumberEdit::Kind::Whole);

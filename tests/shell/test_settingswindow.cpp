@@ -216,6 +216,10 @@ private slots:
         QCOMPARE(w.编辑框制表人->text(), QStringLiteral("李四"));
         QCOMPARE(w.编辑框用户名->text(), QStringLiteral("王五"));
         QCOMPARE(w.编辑框备份路径->text(), QStringLiteral("/srv/备份"));
+        // Long texts show their beginning.
+        for (QLineEdit* box : {w.编辑框公司名称, w.编辑框公司电话, w.编辑框制表人, w.编辑框用户名,
+                               w.编辑框备份路径})
+            QCOMPARE(box->cursorPosition(), 0);
         QVERIFY(w.编辑框密码->text().isEmpty());
         QVERIFY(w.编辑框密码1->text().isEmpty());
         QVERIFY(!w.是否启用自动备份->isChecked());
@@ -332,6 +336,7 @@ private slots:
         f.human.chooseNext(QStringLiteral("/b/备份"));
         QTest::mouseClick(w.按钮设置备份路径, Qt::LeftButton);
         QCOMPARE(w.编辑框备份路径->text(), QStringLiteral("/b/备份"));
+        QCOMPARE(w.编辑框备份路径->cursorPosition(), 0);
         QCOMPARE(f.human.dialogs.last().caption, QStringLiteral("请选择你要备份到的目录"));
         QTest::mouseClick(w.按钮设置备份路径, Qt::LeftButton);  // cancelled
         QCOMPARE(w.编辑框备份路径->text(), QString());

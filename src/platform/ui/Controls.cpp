@@ -8,6 +8,10 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionGroupBox>
 #include <QRegularExpressionValidator>
 
 namespace hc::ui {
@@ -103,6 +107,96 @@ void NumberEdit::setKind(Kind kind)
 double NumberEdit::value() const
 {
     return text::textToNumber(text());
+}
+
+// --- One-line boxes
+
+void showText(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
+// --- CaptionGroupBox
+
+namespace {
+
+class CaptionFrameStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                         SubControl part, const QWidget* widget) const override
+    {
+        const auto* box = captioned(control, option);
+        if (!box) return QProxyStyle::subControlRect(control, option, part, widget);
+        const int height = box->fontMetrics.height();
+        switch (part) {
+        case SC_GroupBoxLabel:
+            return {kCaptionLeft, 0, box->fontMetrics.horizontalAdvance(box->text) + 2, height};
+        case SC_GroupBoxFrame:
+            return box->rect.adjusted(0, height / 2, 0, 0);
+        case SC_GroupBoxContents:
+            return box->rect.adjusted(kMargin, height, -kMargin, -kMargin);
+        default:
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override
+    {
+        const auto* box = captioned(control, option);
+        if (!box) return QProxyStyle::drawComplexControl(control, option, painter, widget);
+        const QRect caption = subControlRect(control, box, SC_GroupBoxLabel, widget);
+        const QRect frame = subControlRect(control, box, SC_GroupBoxFrame, widget);
+        painter->save();
+        // The base styles' frames make room for a caption above them, so the line is drawn
+        // here; it breaks off behind the caption.
+        painter->setClipRegion(QRegion(box->rect) - QRegion(caption.adjusted(-2, 0, 2, 0)));
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(box->palette.color(QPalette::Mid));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        painter->restore();
+        drawItemText(painter, caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                     box->palette, box->state & State_Enabled, box->text, QPalette::WindowText);
+    }
+
+private:
+    static constexpr int kCaptionLeft = 8;
+    static constexpr int kMargin = 4;
+
+    // Only a plain captioned box is drawn here; a checkable one keeps the base style's look.
+    static const QStyleOptionGroupBox* captioned(ComplexControl control,
+                                                 const QStyleOptionComplex* option)
+    {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || !box || box->text.isEmpty() ||
+            (box->subControls & SC_GroupBoxCheckBox))
+            return nullptr;
+        return box;
+    }
+};
+
+// One for the application, on top of its own style; a widget's style is not passed on to its
+// children, so the controls inside keep the application's.
+QStyle* captionFrameStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new CaptionFrameStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+}  // namespace
+
+CaptionGroupBox::CaptionGroupBox(const QString& caption, QWidget* parent)
+    : QGroupBox(caption, parent)
+{
+    setStyle(captionFrameStyle());
 }
 
 // --- Password boxes

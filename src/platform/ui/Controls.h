@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -76,6 +77,22 @@ public:
 
 private:
     Kind kind_;
+};
+
+// Puts a text that the program fills in into a one-line box and shows its beginning: Qt leaves
+// the cursor, and with it the view, at the end of a text that is set, so the start of a long
+// name would be out of sight.
+void showText(QLineEdit* box, const QString& text);
+
+// A group box with a caption, drawn the way the windows' fixed places assume: the caption
+// stands a little in from the left edge and the frame line runs through its middle, so that
+// controls placed 16 pixels down sit below both. Qt's own styles draw the caption flush left
+// above the line, which then runs behind those controls. A box without a caption is drawn as
+// any other.
+class CaptionGroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit CaptionGroupBox(const QString& caption, QWidget* parent = nullptr);
 };
 
 // Makes the box a password box that shows "*" for every character typed, whatever the style's

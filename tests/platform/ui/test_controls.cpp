@@ -283,6 +283,33 @@ private slots:
         QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Noto Sans CJK SC"));
         QVERIFY(QFontMetrics(QApplication::font()).inFont(QChar(0x79BE)));  // 禾
     }
+
+    // Controls placed 16 pixels down in a captioned group box sit below its frame line and
+    // below its caption, and the caption stands in from the left edge.
+    void captionGroupBoxKeepsClearOfItsControls()
+    {
+        installChineseFonts();
+        QWidget window;
+        window.resize(296, 512);
+        auto* box = new CaptionGroupBox(QStringLiteral("品名规格"), &window);
+        box->setGeometry(0, 0, 296, 512);
+        window.show();
+        const QImage image = box->grab().toImage();
+        const int far = 200;  // well right of the caption
+        const QRgb background = image.pixel(far, 0);
+        int line = 0;
+        while (line < 40 && image.pixel(far, line) == background) ++line;
+        QVERIFY2(line < 16, qPrintable(QString::number(line)));
+        for (int y = 0; y < line; ++y)
+            for (int x = 0; x < 6; ++x) QCOMPARE(image.pixel(x, y), background);
+        bool captionDrawn = false;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 6; x < 120; ++x)
+                captionDrawn = captionDrawn || (y != line && image.pixel(x, y) != image.pixel(far, y));
+        QVERIFY(captionDrawn);
+        for (int y = 16; y < 40; ++y)
+            for (int x = 16; x < 120; ++x) QCOMPARE(image.pixel(x, y), image.pixel(far, y));
+    }
 };
 
 QTEST_MAIN(TestControls)

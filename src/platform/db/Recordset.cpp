@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace hc::db {
 
@@ -279,15 +280,27 @@ bool Recordset::storePending()
         ok = true;  // nothing was written after all
     } else if (sqlite3_stmt* st = statement(insert ? Store::Insert : Store::Update, &error)) {
         sqlite3* db = connection_->handle();
-        QVariantList values;
+        // The changed values are bound straight from the record, in column order, then the
+        // rowid; the statement was made for exactly these columns.
         const std::vector<QVariant>& row = rows_[size_t(current_)];
-        for (size_t i = 0; i < changed_.size(); ++i) {
-            if (changed_[i]) values.append(row[i]);
+        boundTexts_.clear();
+        int index = 0;
+        ok = true;
+        for (size_t i = 0; i < changed_.size() && ok; ++i) {
+            if (changed_[i]) ok = detail::bindValue(st, ++index, row[i], &error, &boundTexts_);
         }
-        if (!insert) values.append(rowids_[size_t(current_)]);
-        ok = detail::bindAll(st, values, &error) && detail::runToEnd(db, st, &error);
+        if (ok && !insert)
+            ok = detail::bindValue(st, ++index, rowids_[size_t(current_)], &error);
+        if (ok && index != sqlite3_bind_parameter_count(st)) {
+            error = QStringLiteral("the statement takes %1 values, %2 were given")
+                        .arg(sqlite3_bind_parameter_count(st))
+                        .arg(index);
+            ok = false;
+        }
+        ok = ok && detail::runToEnd(db, st, &error);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
+        boundTexts_.clear();  // only now: the statement read the texts in place
         if (ok && !insert && sqlite3_changes(db) != 1) {
             error = QStringLiteral("the record is no longer in the table");
             ok = false;
@@ -519,7 +532,7 @@ bool Recordset::readRow(qint64 rowid, std::vector<QVariant>& row)
     return true;
 }
 
-bool Recordset::writeValue(int column, const QVariant& value)
+bool Recordset::writeValue(int column, QVariant value)
 {
     if (!pending_) {
         before_ = rows_[size_t(current_)];
@@ -528,19 +541,18 @@ bool Recordset::writeValue(int column, const QVariant& value)
     }
     // Kept in the form the column's affinity gives the stored value, so reads before and
     // after the store agree; where only the database can tell, the row is read back.
-    QVariant stored = value;
     const Column& c = columns_[size_t(column)];
     if (value.isValid()) {
         switch (c.affinity) {
             case Affinity::Text:
                 if (value.typeId() == QMetaType::LongLong)
-                    stored = QString::number(value.toLongLong());
+                    value = QString::number(value.toLongLong());
                 else if (value.typeId() != QMetaType::QString)
                     pendingReadBack_ = true;
                 break;
             case Affinity::Real:
                 if (value.typeId() == QMetaType::LongLong)
-                    stored = value.toDouble();
+                    value = value.toDouble();
                 else if (value.typeId() == QMetaType::QString && mayBeNumber(value.toString()))
                     pendingReadBack_ = true;
                 break;
@@ -548,7 +560,7 @@ bool Recordset::writeValue(int column, const QVariant& value)
             case Affinity::Numeric:
                 if (value.typeId() == QMetaType::Double) {
                     const double d = value.toDouble();
-                    if (std::fabs(d) < 9.0e18 && std::trunc(d) == d) stored = qlonglong(d);
+                    if (std::fabs(d) < 9.0e18 && std::trunc(d) == d) value = qlonglong(d);
                 } else if (value.typeId() == QMetaType::QString && mayBeNumber(value.toString())) {
                     pendingReadBack_ = true;
                 }
@@ -557,7 +569,7 @@ bool Recordset::writeValue(int column, const QVariant& value)
                 break;
         }
     }
-    rows_[size_t(current_)][size_t(column)] = stored;
+    rows_[size_t(current_)][size_t(column)] = std::move(value);
     changed_[size_t(column)] = 1;
     return true;
 }

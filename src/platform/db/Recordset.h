@@ -135,7 +135,7 @@ private:
     int fieldIndex(const QString& field) const;
     const QVariant* currentValue(const QString& field, int* index = nullptr) const;
     int writableField(const QString& field);  // -1 (and lastError) when no write can be made
-    bool writeValue(int column, const QVariant& value);  // kept until the record is left
+    bool writeValue(int column, QVariant value);  // kept until the record is left
     bool readRow(qint64 rowid, std::vector<QVariant>& row);
     bool fail(const QString& error) const;
     bool leaveRecord();        // stores the current record's written values; false when refused
@@ -165,6 +165,7 @@ private:
     std::vector<QVariant> before_;  // the record as stored, for a refused store
     bool readBack_ = false;         // the table can change a stored row (defaults, triggers, keys)
     std::vector<std::unique_ptr<CachedStatement>> statements_;
+    std::vector<QByteArray> boundTexts_;  // UTF-8 of the texts bound for the store under way
 };
 
 }  // namespace hc::db

@@ -14,11 +14,19 @@ namespace {
 // SQLITE_TRANSIENT spelled without the header's C cast: SQLite copies the bound bytes.
 const sqlite3_destructor_type kCopy =
     reinterpret_cast<sqlite3_destructor_type>(static_cast<std::intptr_t>(-1));
+// SQLITE_STATIC: SQLite reads the caller's bytes, which must stay until the binding ends.
+const sqlite3_destructor_type kNoCopy = nullptr;
 
-bool bindText(sqlite3_stmt* stmt, int index, const QString& text)
+// With keep, the UTF-8 is held there and SQLite reads it in place instead of copying it.
+bool bindText(sqlite3_stmt* stmt, int index, const QString& text, std::vector<QByteArray>* keep)
 {
-    const QByteArray utf8 = text.toUtf8();
-    return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), kCopy) ==
+    if (!keep) {
+        const QByteArray utf8 = text.toUtf8();
+        return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), kCopy) ==
+               SQLITE_OK;
+    }
+    const QByteArray& utf8 = keep->emplace_back(text.toUtf8());
+    return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), kNoCopy) ==
            SQLITE_OK;
 }
 
@@ -57,6 +65,62 @@ bool prepareOne(sqlite3* db, const QString& sql, Statement& statement, QString* 
     return true;
 }
 
+bool bindValue(sqlite3_stmt* stmt, int index, const QVariant& v, QString* error,
+               std::vector<QByteArray>* keep)
+{
+    bool ok = false;
+    if (v.isNull()) {
+        ok = sqlite3_bind_null(stmt, index) == SQLITE_OK;
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            ok = sqlite3_bind_int64(stmt, index, v.toLongLong()) == SQLITE_OK;
+            break;
+        case QMetaType::ULongLong:
+            ok = v.toULongLong() <= quint64(INT64_MAX) &&
+                 sqlite3_bind_int64(stmt, index, v.toLongLong()) == SQLITE_OK;
+            break;
+        case QMetaType::Double:
+            ok = sqlite3_bind_double(stmt, index, v.toDouble()) == SQLITE_OK;
+            break;
+        case QMetaType::Float:
+            ok = sqlite3_bind_double(stmt, index, text::singleAsDecimal(v.toFloat())) ==
+                 SQLITE_OK;
+            break;
+        case QMetaType::QString:
+            ok = bindText(stmt, index, v.toString(), keep);
+            break;
+        case QMetaType::QDate:
+            ok = bindText(stmt, index, v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
+                          keep);
+            break;
+        case QMetaType::QDateTime:
+            ok = bindText(stmt, index,
+                          v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), keep);
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            ok = sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), kCopy) ==
+                 SQLITE_OK;
+            break;
+        }
+        default:
+            *error = QStringLiteral("value %1 has a type that cannot be stored").arg(index);
+            return false;
+        }
+    }
+    if (!ok) {
+        *error = QStringLiteral("value %1 could not be bound").arg(index);
+        return false;
+    }
+    return true;
+}
+
 bool bindAll(sqlite3_stmt* stmt, const QVariantList& values, QString* error)
 {
     const int expected = sqlite3_bind_parameter_count(stmt);
@@ -67,58 +131,7 @@ bool bindAll(sqlite3_stmt* stmt, const QVariantList& values, QString* error)
         return false;
     }
     for (int i = 0; i < values.size(); ++i) {
-        const QVariant& v = values.at(i);
-        const int index = i + 1;
-        bool ok = false;
-        if (v.isNull()) {
-            ok = sqlite3_bind_null(stmt, index) == SQLITE_OK;
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-                ok = sqlite3_bind_int64(stmt, index, v.toLongLong()) == SQLITE_OK;
-                break;
-            case QMetaType::ULongLong:
-                ok = v.toULongLong() <= quint64(INT64_MAX) &&
-                     sqlite3_bind_int64(stmt, index, v.toLongLong()) == SQLITE_OK;
-                break;
-            case QMetaType::Double:
-                ok = sqlite3_bind_double(stmt, index, v.toDouble()) == SQLITE_OK;
-                break;
-            case QMetaType::Float:
-                ok = sqlite3_bind_double(stmt, index, text::singleAsDecimal(v.toFloat())) ==
-                     SQLITE_OK;
-                break;
-            case QMetaType::QString:
-                ok = bindText(stmt, index, v.toString());
-                break;
-            case QMetaType::QDate:
-                ok = bindText(stmt, index,
-                              v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
-                break;
-            case QMetaType::QDateTime:
-                ok = bindText(stmt, index,
-                              v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray bytes = v.toByteArray();
-                ok = sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()),
-                                       kCopy) == SQLITE_OK;
-                break;
-            }
-            default:
-                *error = QStringLiteral("value %1 has a type that cannot be stored").arg(index);
-                return false;
-            }
-        }
-        if (!ok) {
-            *error = QStringLiteral("value %1 could not be bound").arg(index);
-            return false;
-        }
+        if (!bindValue(stmt, i + 1, values.at(i), error)) return false;
     }
     return true;
 }

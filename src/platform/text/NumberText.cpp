@@ -46,8 +46,19 @@ double singleAsDecimal(float value)
 {
     if (!std::isfinite(value))
         return double(value);
-    const std::string s = singleText(value).toStdString();
-    return std::strtod(s.c_str(), nullptr);
+    if (value == 0.0f)
+        return 0.0;  // singleText gives "0" for -0 as well
+    // The characters of singleText read back as a double, without building a QString; unlike
+    // strtod, from_chars never follows the process locale's decimal sign.
+    char buf[512];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (res.ec != std::errc()) {
+        const std::string s = singleText(value).toStdString();
+        return std::strtod(s.c_str(), nullptr);
+    }
+    double d = 0.0;
+    std::from_chars(buf, res.ptr, d);
+    return d;
 }
 
 double textToNumber(const QString& text, bool* ok)

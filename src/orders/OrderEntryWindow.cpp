@@ -210,7 +210,7 @@ void OrderEntryWindow::chooseMaterial()
     const QList<QListWidgetItem*> picked = 列表框品名->selectedItems();
     g.chosenMaterialName = picked.isEmpty() ? QString() : picked.first()->text();
     // The quantities typed for the material shown so far become lines before its
-    // specifications leave the grid.
+    // 规格 leave the grid.
     addMaterialLines();
 
     高级表格规格单据->setRowCount(1);

@@ -20,7 +20,7 @@ class StatusBar;
 namespace hc::orders {
 
 // "出租单录入": the rental-out (出库) and return-in (入库) orders of the current contract, one at
-// a time. A material picked in the list shows its specifications with a quantity column; typed
+// a time. A material picked in the list shows its 规格 with a quantity column; typed
 // quantities become lines; the summary groups the lines by material; a return-in order also
 // carries compensation quantities. 保存并录入下一单 stores the order under its number, 上一单 and
 // 下一单 page through the contract's stored orders.

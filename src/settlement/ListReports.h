@@ -20,8 +20,8 @@ struct ListQuery {
 // 品名1, 规格1, 单位1 (from the rented-out side when there is one), 件数1 and 数量1 out (pieces
 // and converted quantity), 件数2 and 数量2 back, 件数3 and 数量3 still out; a group only ever
 // returned comes with 0 out. The two sides are matched on 品名 and 规格, so a group rented
-// out under two units gives one row per unit, each with every returned unit of the same name
-// and specification. Sorted by name, then specification.
+// out under two units gives one row per unit, each with every returned unit of the same 品名
+// and 规格. Sorted by 品名, then 规格.
 ListQuery contractExecutionQuery(const QString& contractId);  // one contract
 ListQuery allContractsExecutionQuery();                       // every contract together
 

@@ -99,7 +99,7 @@ struct OrderFixture : ContractFixture {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
     }
 
-    // Picks the material, types the quantities against its specifications (top to bottom; an
+    // Picks the material, types the quantities against its 规格 (top to bottom; an
     // empty text leaves the cell alone) and presses 添加材料.
     void enter(const QString& name, const QStringList& quantities)
     {

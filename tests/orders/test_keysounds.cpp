@@ -87,7 +87,7 @@ private slots:
         QVERIFY(!orders::keySoundClip(QLatin1Char('a')));
     }
 
-    // The order entry window speaks what is typed into its spec grid while the setting read as
+    // The order entry window speaks what is typed into its 规格 grid while the setting read as
     // it opened says so; the cell takes every key as it would without the sound.
     void orderEntrySpeaksTypedQuantities_data()
     {

@@ -191,7 +191,7 @@ private slots:
                                               u"6米"_s, u"2.7"_s, u"根"_s}));
         QCOMPARE(globalState().orderLines.size(), 2);
         QCOMPARE(globalState().orderLines[1].换算数量, 3.0f);
-        // The summary is rebuilt; the customer, the list and the spec grid stay.
+        // The summary is rebuilt; the customer, the list and the 规格 grid stay.
         QCOMPARE(w.高级表格汇总单据->rowCount(), 4);
         QCOMPARE(w.高级表格汇总单据->cellText(3, 6), u"38.1"_s);
         QCOMPARE(w.编辑框客户名称->text(), test::kCustomer);

@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(globalState().voiceEnabled, enabled);
     }
 
-    void pickingAMaterialListsItsSpecificationsInUse()
+    void pickingAMaterialListsItsSizesInUse()
     {
         OrderFixture f;
         f.addCatalogue();
@@ -240,7 +240,7 @@ private slots:
         QVERIFY(!f.records.isOpen());
     }
 
-    // Quantities as the user types them, with the keyboard, into the spec grid.
+    // Quantities as the user types them, with the keyboard, into the 规格 grid.
     void typedQuantitiesBecomeLinesInSpecOrder()
     {
         OrderFixture f;

@@ -184,8 +184,8 @@ void TestListReports::lists_data()
     QTest::addColumn<QStringList>("records");
     QTest::addColumn<Parameters>("parameters");
 
-    // 品名|规格|单位|出库件数|出库数量|入库件数|入库数量|在租件数|在租数量, by name, then
-    // specification; the period is not looked at (end before start).
+    // 品名|规格|单位|出库件数|出库数量|入库件数|入库数量|在租件数|在租数量, by 品名, then
+    // 规格; the period is not looked at (end before start).
     QTest::newRow("合同执行情况")
         << u"合同执行情况"_s << 0 << u"2018-05-01"_s << u"2018-04-01"_s << u"合同执行情况明细表"_s
         << QStringList{

@@ -3,6 +3,7 @@
 // Each figure stands next to its bare baseline from the same run: a plain QTableWidget filled
 // the cheapest way Qt allows, the catalogue read through the recordset without any grid, and
 // the rows written by one prepared statement in one transaction.
+#include "AnsweringHuman.h"
 #include "BenchSupport.h"
 #include "data/Schema.h"
 #include "masterdata/MaterialWindow.h"
@@ -187,19 +188,6 @@ void BM_CatalogueRead(benchmark::State& state)
 }
 BENCHMARK(BM_CatalogueRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// The person at the screen: every message box answered at once.
-class Answering : public ui::Human {
-public:
-    ui::Answer showMessage(const QString&, ui::Buttons, ui::Icon, const QString&) override
-    {
-        return ui::Answer::Ok;
-    }
-    QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    int runModal(QDialog&) override { return 0; }
-    void endProgram() override {}
-};
-
 constexpr int kSaveRows = 500;
 
 // 保存 in the materials window over 500 catalogue rows: the grid checked and written back,
@@ -207,7 +195,7 @@ constexpr int kSaveRows = 500;
 void BM_MaterialSave(benchmark::State& state)
 {
     catalogue(kSaveRows);
-    Answering answering;
+    bench::AnsweringHuman answering;
     ui::installHuman(&answering);
     masterdata::MaterialWindow window;
     bench::PeakMemory peak;

@@ -4,6 +4,7 @@
 // of the ticked boxes, the parameters and the page layout in the viewer) next to its bare
 // baseline in the same run: the same two queries on the same file, prepared, stepped and their
 // columns read as Qt values. Peak memory is measured in a fresh process for each.
+#include "AnsweringHuman.h"
 #include "BenchSupport.h"
 #include "data/Schema.h"
 #include "platform/db/Connection.h"
@@ -131,19 +132,6 @@ void makeDatabase(const QString& path, int lines)
     c.close();
 }
 
-// The person at the screen: the viewer is looked at and closed at once.
-class Viewer final : public ui::Human {
-public:
-    ui::Answer showMessage(const QString&, ui::Buttons, ui::Icon, const QString&) override
-    {
-        return ui::Answer::Ok;
-    }
-    QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    int runModal(QDialog&) override { return 0; }
-    void endProgram() override {}
-};
-
 // The program after start-up, on the database of that many lines, with the settlement window
 // open on the contract and the period, all three boxes ticked.
 struct Program {
@@ -174,7 +162,7 @@ struct Program {
         ui::installHuman(nullptr);
         resetGlobalState();
     }
-    Viewer viewer;
+    bench::AnsweringHuman viewer;
     db::Connection connection;
     db::Recordset shared;
     std::unique_ptr<settlement::SettlementWindow> window;

@@ -104,19 +104,35 @@ QList<GridRowTexts> gridRowTexts(const ui::Grid& g)
     return rows;
 }
 
+// The recordset's columns that 保存 writes, found once per save (-1 for a missing one, whose
+// writes then fail).
+struct WrittenColumns {
+    int 品名, 规格, 单位, 换算数量, 计费单位, 备注, 默认租金, 是否在用;
+    explicit WrittenColumns(const db::Recordset& rs)
+        : 品名(rs.fieldIndex(QStringLiteral("品名"))),
+          规格(rs.fieldIndex(QStringLiteral("规格"))),
+          单位(rs.fieldIndex(QStringLiteral("单位"))),
+          换算数量(rs.fieldIndex(QStringLiteral("换算数量"))),
+          计费单位(rs.fieldIndex(QStringLiteral("计费单位"))),
+          备注(rs.fieldIndex(QStringLiteral("备注"))),
+          默认租金(rs.fieldIndex(QStringLiteral("默认租金"))),
+          是否在用(rs.fieldIndex(QStringLiteral("是否在用")))
+    {
+    }
+};
+
 // Writes a grid row into the current record; returns the failed writes.
-int writeGridRow(db::Recordset& rs, const GridRowTexts& row)
+int writeGridRow(db::Recordset& rs, const WrittenColumns& c, const GridRowTexts& row)
 {
     WriteCounter w;
-    w(rs.writeText(QStringLiteral("品名"), row.checked.品名));
-    w(rs.writeText(QStringLiteral("规格"), row.checked.规格));
-    w(rs.writeText(QStringLiteral("单位"), row.单位));
-    w(rs.writeNumber(QStringLiteral("换算数量"),
-                     static_cast<float>(text::textToNumber(row.换算数量))));
-    w(rs.writeText(QStringLiteral("计费单位"), row.checked.计费单位));
-    w(rs.writeText(QStringLiteral("备注"), row.备注));
-    w(rs.writeText(QStringLiteral("默认租金"), row.默认租金));
-    w(rs.writeText(QStringLiteral("是否在用"), row.inUse ? kInUse : kNotInUse));
+    w(rs.writeText(c.品名, row.checked.品名));
+    w(rs.writeText(c.规格, row.checked.规格));
+    w(rs.writeText(c.单位, row.单位));
+    w(rs.writeNumber(c.换算数量, static_cast<float>(text::textToNumber(row.换算数量))));
+    w(rs.writeText(c.计费单位, row.checked.计费单位));
+    w(rs.writeText(c.备注, row.备注));
+    w(rs.writeText(c.默认租金, row.默认租金));
+    w(rs.writeText(c.是否在用, row.inUse ? kInUse : kNotInUse));
     return w.failures;
 }
 
@@ -259,9 +275,10 @@ void MaterialWindow::saveMaterialGrid()
     // become new records and records past the last row go, so that nothing the grid shows is
     // lost after rows were inserted, deleted or moved. All of it is stored, or none.
     db::Recordset& rs = sharedRecords();
+    const WrittenColumns columns(rs);
     const SaveOutcome outcome = savePositionally(
-        rs, kTable, int(rows.size()), [&](int row) { return writeGridRow(rs, rows[row - 1]); },
-        false);
+        rs, kTable, int(rows.size()),
+        [&](int row) { return writeGridRow(rs, columns, rows[row - 1]); }, false);
     if (outcome.nothingToDo) return;
     lastSaveFailures_ = outcome.failures;
     if (outcome.failures > 0) {

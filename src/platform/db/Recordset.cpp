@@ -183,6 +183,8 @@ bool Recordset::open(const QString& text, int kind, const QVariantList& values)
     kind_ = kind;
     current_ = rows_.empty() ? -1 : 0;
     if (kind == TableName) {
+        changed_.assign(columns_.size(), 0);
+        before_.assign(columns_.size(), QVariant());
         connection_->addRecordset(this);
         registered_ = true;
     }
@@ -283,11 +285,29 @@ bool Recordset::storePending()
         // The changed values are bound straight from the record, in column order, then the
         // rowid; the statement was made for exactly these columns.
         const std::vector<QVariant>& row = rows_[size_t(current_)];
-        boundTexts_.clear();
+        // Texts are bound as UTF-8 in place from one buffer that the recordset keeps from
+        // record to record, sized first so that no text moves once bound.
+        qsizetype space = 0;
+        for (size_t i = 0; i < changed_.size(); ++i) {
+            if (changed_[i] && row[i].typeId() == QMetaType::QString)
+                space += boundText_.requiredSpace(
+                    static_cast<const QString*>(row[i].constData())->size());
+        }
+        if (boundTexts_.size() < size_t(space)) boundTexts_.resize(size_t(space));
+        char* out = boundTexts_.data();
         int index = 0;
         ok = true;
         for (size_t i = 0; i < changed_.size() && ok; ++i) {
-            if (changed_[i]) ok = detail::bindValue(st, ++index, row[i], &error, &boundTexts_);
+            if (!changed_[i]) continue;
+            const QVariant& v = row[i];
+            if (v.typeId() != QMetaType::QString) {
+                ok = detail::bindValue(st, ++index, v, &error);
+                continue;
+            }
+            char* const text = out;
+            out = boundText_.appendToBuffer(out, *static_cast<const QString*>(v.constData()));
+            ok = sqlite3_bind_text(st, ++index, text, int(out - text), SQLITE_STATIC) == SQLITE_OK;
+            if (!ok) error = QStringLiteral("value %1 could not be bound").arg(index);
         }
         if (ok && !insert)
             ok = detail::bindValue(st, ++index, rowids_[size_t(current_)], &error);
@@ -300,7 +320,6 @@ bool Recordset::storePending()
         ok = ok && detail::runToEnd(db, st, &error);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
-        boundTexts_.clear();  // only now: the statement read the texts in place
         if (ok && !insert && sqlite3_changes(db) != 1) {
             error = QStringLiteral("the record is no longer in the table");
             ok = false;
@@ -308,21 +327,23 @@ bool Recordset::storePending()
         if (ok && insert) rowids_[size_t(current_)] = sqlite3_last_insert_rowid(db);
         if (ok && readBack) readRow(rowids_[size_t(current_)], rows_[size_t(current_)]);
     }
-    changed_.assign(columns_.size(), 0);
-    if (ok) {
-        before_.clear();
-        return true;
+    // Refused, the record stays as the table holds it: an appended one is gone, a changed one
+    // keeps its former values.
+    const bool restore = !ok && !insert;
+    for (size_t i = 0; i < changed_.size(); ++i) {
+        if (!changed_[i]) continue;
+        changed_[i] = 0;
+        if (restore)
+            rows_[size_t(current_)][i] = std::move(before_[i]);
+        else
+            before_[i] = QVariant();
     }
-    // The record stays as the table holds it: an appended one is gone, a changed one keeps
-    // its former values.
+    if (ok) return true;
     if (insert) {
         rows_.erase(rows_.begin() + current_);
         rowids_.erase(rowids_.begin() + current_);
         current_ = -1;
-    } else {
-        rows_[size_t(current_)] = before_;
     }
-    before_.clear();
     return fail(error);
 }
 
@@ -488,29 +509,23 @@ bool Recordset::readDateTime(const QString& field, double& oleDate) const
     return true;
 }
 
-int Recordset::writableField(const QString& field)
+bool Recordset::writableColumn(int column, const QString* field)
 {
     lastError_.clear();
-    if (!open_ || kind_ != TableName) {
-        fail(QStringLiteral("only a table opened by name can be written"));
-        return -1;
-    }
-    if (!connection_ || !connection_->isOpen()) {
-        fail(QStringLiteral("the connection is closed"));
-        return -1;
-    }
-    if (current_ < 0) {
-        fail(QStringLiteral("no current record"));
-        return -1;
-    }
-    const int i = fieldIndex(field);
-    if (i < 0)
-        fail(QStringLiteral("no such field: %1").arg(field));
-    if (i >= 0 && !registered_) {  // the connection was closed and opened again meanwhile
+    if (!open_ || kind_ != TableName)
+        return fail(QStringLiteral("only a table opened by name can be written"));
+    if (!connection_ || !connection_->isOpen())
+        return fail(QStringLiteral("the connection is closed"));
+    if (current_ < 0)
+        return fail(QStringLiteral("no current record"));
+    if (column < 0 || size_t(column) >= columns_.size())
+        return fail(field ? QStringLiteral("no such field: %1").arg(*field)
+                          : QStringLiteral("no such field: column %1").arg(column));
+    if (!registered_) {  // the connection was closed and opened again meanwhile
         connection_->addRecordset(this);
         registered_ = true;
     }
-    return i;
+    return true;
 }
 
 bool Recordset::readRow(qint64 rowid, std::vector<QVariant>& row)
@@ -535,7 +550,6 @@ bool Recordset::readRow(qint64 rowid, std::vector<QVariant>& row)
 bool Recordset::writeValue(int column, QVariant value)
 {
     if (!pending_) {
-        before_ = rows_[size_t(current_)];
         changed_.assign(columns_.size(), 0);
         pending_ = true;
     }
@@ -569,8 +583,14 @@ bool Recordset::writeValue(int column, QVariant value)
                 break;
         }
     }
-    rows_[size_t(current_)][size_t(column)] = std::move(value);
-    changed_[size_t(column)] = 1;
+    QVariant& field = rows_[size_t(current_)][size_t(column)];
+    if (!changed_[size_t(column)]) {
+        // Only what a write replaces is kept for a refused store; an appended record is
+        // dropped whole then.
+        if (!pendingInsert_) before_[size_t(column)] = std::move(field);
+        changed_[size_t(column)] = 1;
+    }
+    field = std::move(value);
     return true;
 }
 
@@ -590,66 +610,83 @@ bool Recordset::addNew()
     pending_ = true;
     pendingInsert_ = true;
     changed_.assign(columns_.size(), 0);
-    before_.clear();
     return true;
 }
 
 bool Recordset::writeText(const QString& field, const QString& value)
 {
-    const int i = writableField(field);
-    if (i < 0)
-        return false;
-    switch (columns_[size_t(i)].type) {
-    case ColumnType::Number: {
-        if (isBlank(value))
-            return writeValue(i, QVariant());
-        bool ok = false;
-        const double d = text::textToNumber(value, &ok);
-        if (!ok)
-            return fail(QStringLiteral("not a number for %1").arg(field));
-        return writeValue(i, d);
-    }
-    case ColumnType::Date: {
-        if (isBlank(value))
-            return writeValue(i, QVariant());
-        double ole = 0;
-        if (!text::isoToOle(value, &ole))
-            return fail(QStringLiteral("not a date for %1").arg(field));
-        return writeValue(i, text::oleToIso(ole));
-    }
-    default:
-        return writeValue(i, value);
-    }
+    const int i = fieldIndex(field);
+    return writableColumn(i, &field) && writeText(i, value);
 }
 
 bool Recordset::writeNumber(const QString& field, float value)
 {
-    const int i = writableField(field);
-    if (i < 0)
+    const int i = fieldIndex(field);
+    return writableColumn(i, &field) && writeNumber(i, value);
+}
+
+bool Recordset::writeDateTime(const QString& field, double oleDate, int option)
+{
+    const int i = fieldIndex(field);
+    return writableColumn(i, &field) && writeDateTime(i, oleDate, option);
+}
+
+bool Recordset::writeText(int column, const QString& value)
+{
+    if (!writableColumn(column))
         return false;
-    if (!std::isfinite(value))
-        return fail(QStringLiteral("not a finite number for %1").arg(field));
-    switch (columns_[size_t(i)].type) {
-    case ColumnType::Text:
-        return writeValue(i, text::singleText(value));
-    case ColumnType::Date:
-        return fail(QStringLiteral("a number cannot be written into the date column %1").arg(field));
+    const Column& c = columns_[size_t(column)];
+    switch (c.type) {
+    case ColumnType::Number: {
+        if (isBlank(value))
+            return writeValue(column, QVariant());
+        bool ok = false;
+        const double d = text::textToNumber(value, &ok);
+        if (!ok)
+            return fail(QStringLiteral("not a number for %1").arg(c.name));
+        return writeValue(column, d);
+    }
+    case ColumnType::Date: {
+        if (isBlank(value))
+            return writeValue(column, QVariant());
+        double ole = 0;
+        if (!text::isoToOle(value, &ole))
+            return fail(QStringLiteral("not a date for %1").arg(c.name));
+        return writeValue(column, text::oleToIso(ole));
+    }
     default:
-        return writeValue(i, text::singleAsDecimal(value));
+        return writeValue(column, value);
     }
 }
 
-bool Recordset::writeDateTime(const QString& field, double oleDate, int /*option*/)
+bool Recordset::writeNumber(int column, float value)
 {
-    const int i = writableField(field);
-    if (i < 0)
+    if (!writableColumn(column))
         return false;
-    if (columns_[size_t(i)].type == ColumnType::Number)
-        return fail(QStringLiteral("a date cannot be written into the number column %1").arg(field));
+    const Column& c = columns_[size_t(column)];
+    if (!std::isfinite(value))
+        return fail(QStringLiteral("not a finite number for %1").arg(c.name));
+    switch (c.type) {
+    case ColumnType::Text:
+        return writeValue(column, text::singleText(value));
+    case ColumnType::Date:
+        return fail(QStringLiteral("a number cannot be written into the date column %1").arg(c.name));
+    default:
+        return writeValue(column, text::singleAsDecimal(value));
+    }
+}
+
+bool Recordset::writeDateTime(int column, double oleDate, int /*option*/)
+{
+    if (!writableColumn(column))
+        return false;
+    const Column& c = columns_[size_t(column)];
+    if (c.type == ColumnType::Number)
+        return fail(QStringLiteral("a date cannot be written into the number column %1").arg(c.name));
     const QString iso = text::oleToIso(oleDate);
     if (iso.isEmpty())
-        return fail(QStringLiteral("not a date for %1").arg(field));
-    return writeValue(i, iso);
+        return fail(QStringLiteral("not a date for %1").arg(c.name));
+    return writeValue(column, iso);
 }
 
 bool Recordset::deleteCurrent()

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
@@ -119,6 +120,16 @@ public:
     bool writeDateTime(const QString& field, double oleDate, int option = 0);
     bool deleteCurrent();
 
+    // The column of a field name (0-based, in fieldNames() order), -1 for no such field; it
+    // holds until the recordset is opened again.
+    int fieldIndex(const QString& field) const;
+
+    // The same writes by column: a save that writes many records finds its columns once with
+    // fieldIndex instead of looking each name up for every record.
+    bool writeText(int column, const QString& value);
+    bool writeNumber(int column, float value);
+    bool writeDateTime(int column, double oleDate, int option = 0);
+
     QString lastError() const;
 
 private:
@@ -132,9 +143,10 @@ private:
         Affinity affinity = Affinity::Blob;
     };
     struct CachedStatement;
-    int fieldIndex(const QString& field) const;
     const QVariant* currentValue(const QString& field, int* index = nullptr) const;
-    int writableField(const QString& field);  // -1 (and lastError) when no write can be made
+    // False (and lastError) when no write can be made into the column; `field` names it in
+    // the error of a missing column, when the write came by name.
+    bool writableColumn(int column, const QString* field = nullptr);
     bool writeValue(int column, QVariant value);  // kept until the record is left
     bool readRow(qint64 rowid, std::vector<QVariant>& row);
     bool fail(const QString& error) const;
@@ -162,10 +174,11 @@ private:
     bool pendingInsert_ = false;    // the current record is appended and not yet in the table
     bool pendingReadBack_ = false;  // the stored form of a value is the database's to tell
     std::vector<char> changed_;     // per column: written since the record was last stored
-    std::vector<QVariant> before_;  // the record as stored, for a refused store
+    std::vector<QVariant> before_;  // per changed column: its value as stored, for a refused store
     bool readBack_ = false;         // the table can change a stored row (defaults, triggers, keys)
     std::vector<std::unique_ptr<CachedStatement>> statements_;
-    std::vector<QByteArray> boundTexts_;  // UTF-8 of the texts bound for the store under way
+    std::vector<char> boundTexts_;  // UTF-8 of the texts bound for the store under way
+    QStringEncoder boundText_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
 }  // namespace hc::db

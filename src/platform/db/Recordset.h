@@ -93,6 +93,14 @@ public:
     bool readSingle(const QString& field, float& value) const;
     bool readDateTime(const QString& field, double& oleDate) const;
 
+    // The same reads by column: a loop over many records finds its fields once with
+    // fieldIndex (-1 for no such field; it holds until the recordset is opened again) instead
+    // of looking each name up for every record.
+    int fieldIndex(const QString& field) const;
+    bool readText(int column, QString& value) const;
+    bool readDouble(int column, double& value) const;
+    bool readDateTime(int column, double& oleDate) const;
+
     // Writes into the current record of a table opened by name. A single is stored as the
     // decimal value of its shortest text; text written into a number column is stored as its
     // number (an empty text stores no value).
@@ -132,8 +140,10 @@ private:
         Affinity affinity = Affinity::Blob;
     };
     struct CachedStatement;
-    int fieldIndex(const QString& field) const;
-    const QVariant* currentValue(const QString& field, int* index = nullptr) const;
+    // The current record's value of a column; null (with lastError set) when there is no
+    // current record, no such column or no value in it.
+    const QVariant* currentValue(int column) const;
+    int knownField(const QString& field) const;   // fieldIndex; lastError names a missing one
     int writableField(const QString& field);  // -1 (and lastError) when no write can be made
     bool writeValue(int column, QVariant value);  // kept until the record is left
     bool readRow(qint64 rowid, std::vector<QVariant>& row);

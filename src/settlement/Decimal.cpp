@@ -193,7 +193,8 @@ double roundedHalfAway(double value, int places)
     // the whole number over the power of ten is the nearest double to the rounded decimal.
     // Only a value within reach of a half (2.675) needs its decimal digits.
     if (places >= 0 && places <= 8 && std::isfinite(value)) {
-        const double scale = std::pow(10.0, places);
+        static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+        const double scale = kScales[places];
         const double scaled = value * scale;
         if (std::fabs(scaled) < 1e9) {
             const double whole = std::floor(scaled);

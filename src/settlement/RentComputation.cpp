@@ -43,12 +43,14 @@ RentStatement computeRentStatement(const std::vector<OpeningRow>& opening,
         openingIndex.insert(opening[i].品名, qsizetype(i));
     std::vector<std::vector<std::size_t>> blocks(opening.size());
     std::vector<std::size_t> rest;
+    // Period rows come by 品名, so a name is looked up once for its run of rows.
+    std::vector<std::size_t>* block = nullptr;
     for (std::size_t k = 0; k < period.size(); ++k) {
-        const auto found = openingIndex.constFind(period[k].品名);
-        if (found != openingIndex.cend())
-            blocks[std::size_t(*found)].push_back(k);
-        else
-            rest.push_back(k);
+        if (k == 0 || period[k].品名 != period[k - 1].品名) {
+            const auto found = openingIndex.constFind(period[k].品名);
+            block = found != openingIndex.cend() ? &blocks[std::size_t(*found)] : &rest;
+        }
+        block->push_back(k);
     }
 
     auto writeMovement = [&](const PeriodRow& row) {
@@ -108,27 +110,38 @@ RentStatement computeRentStatement(const std::vector<OpeningRow>& opening,
 
 void writeRentRecords(report::ReportRecordset& records, const std::vector<RentRecord>& rows)
 {
+    // The fields are found once: the names do not change from one record to the next.
+    const int name = records.fieldIndex(QStringLiteral("品名"));
+    const int day = records.fieldIndex(QStringLiteral("日期"));
+    const int quantity = records.fieldIndex(QStringLiteral("数量"));
+    const int returnDay = records.fieldIndex(QStringLiteral("日期2"));
+    const int returned = records.fieldIndex(QStringLiteral("数量2"));
+    const int amount = records.fieldIndex(QStringLiteral("金额"));
+    const int rent = records.fieldIndex(QStringLiteral("单位租金"));
+    const int days = records.fieldIndex(QStringLiteral("天数"));
+    const int onRent = records.fieldIndex(QStringLiteral("累计在租量"));
+    const QString opening = QStringLiteral("之前结余");
     for (const RentRecord& r : rows) {
         records.append();
-        records.field(QStringLiteral("品名")).setText(r.品名);
+        records.field(name).setText(r.品名);
         switch (r.kind) {
             case RentRecord::Kind::Opening:
-                records.field(QStringLiteral("日期")).setText(QStringLiteral("之前结余"));
-                records.field(QStringLiteral("数量")).setDouble(r.数量);
+                records.field(day).setText(opening);
+                records.field(quantity).setDouble(r.数量);
                 break;
             case RentRecord::Kind::Out:
-                records.field(QStringLiteral("日期")).setDateTime(r.日期);
-                records.field(QStringLiteral("数量")).setDouble(r.数量);
+                records.field(day).setDateTime(r.日期);
+                records.field(quantity).setDouble(r.数量);
                 break;
             case RentRecord::Kind::Return:
-                records.field(QStringLiteral("日期2")).setDateTime(r.日期);
-                records.field(QStringLiteral("数量2")).setDouble(r.数量);
+                records.field(returnDay).setDateTime(r.日期);
+                records.field(returned).setDouble(r.数量);
                 break;
         }
-        records.field(QStringLiteral("金额")).setDouble(r.金额);
-        records.field(QStringLiteral("单位租金")).setDouble(r.单位租金);
-        records.field(QStringLiteral("天数")).setInteger(r.天数);
-        records.field(QStringLiteral("累计在租量")).setDouble(r.累计在租量);
+        records.field(amount).setDouble(r.金额);
+        records.field(rent).setDouble(r.单位租金);
+        records.field(days).setInteger(r.天数);
+        records.field(onRent).setDouble(r.累计在租量);
         records.post();
     }
 }

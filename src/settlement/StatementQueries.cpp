@@ -35,23 +35,27 @@ const QString kCompensationLines =
 const QString kFeeOrders = QStringLiteral(
     "FROM 出入库管理模块 WHERE 日期>=?2 AND 日期<?3 AND 合同ID=?1 AND (运费 > 0 OR 搬运费 > 0)");
 
-double readNumber(const db::Recordset& records, const QString& field)
+double readNumber(const db::Recordset& records, int field)
 {
     double value = 0.0;  // an empty field counts 0 for its own row
     records.readDouble(field, value);
     return value;
 }
 
-// Runs a query of a period and adds up, exactly, the decimals that `term` reads from each row.
+// Runs a query of a period and adds up, exactly, the decimals that `term` reads from each row;
+// `term` is given the row and the columns of the query's fields, in their order.
 template <typename Term>
-void sumRows(db::Recordset& records, const QString& sql, const QVariantList& values, Term term)
+void sumRows(db::Recordset& records, const QString& sql, const QVariantList& values,
+             const QStringList& fields, Term term)
 {
     if (!records.open(sql, db::Recordset::SqlText, values)) return;
-    for (records.moveFirst(); !records.atEnd(); records.moveNext()) term(records);
+    std::vector<int> columns;
+    for (const QString& field : fields) columns.push_back(records.fieldIndex(field));
+    for (records.moveFirst(); !records.atEnd(); records.moveNext()) term(records, columns);
     records.close();
 }
 
-bool storedDecimal(const db::Recordset& records, const QString& field, Decimal* value)
+bool storedDecimal(const db::Recordset& records, int field, Decimal* value)
 {
     double v = 0.0;
     if (!records.readDouble(field, v)) return false;  // no value: left out of the sum
@@ -120,11 +124,11 @@ std::vector<PeriodRow> readPeriodRows(db::Recordset& records)
     std::vector<PeriodRow> rows;
     if (!records.isOpen()) return rows;
     rows.reserve(std::size_t(records.recordCount()));
-    const QString name = QStringLiteral("品名");
-    const QString day = QStringLiteral("日期");
-    const QString direction = QStringLiteral("出入库");
-    const QString quantity = QStringLiteral("数量");
-    const QString rent = QStringLiteral("租金");
+    const int name = records.fieldIndex(QStringLiteral("品名"));
+    const int day = records.fieldIndex(QStringLiteral("日期"));
+    const int direction = records.fieldIndex(QStringLiteral("出入库"));
+    const int quantity = records.fieldIndex(QStringLiteral("数量"));
+    const int rent = records.fieldIndex(QStringLiteral("租金"));
     for (records.moveFirst(); !records.atEnd(); records.moveNext()) {
         PeriodRow row;
         records.readText(name, row.品名);
@@ -142,9 +146,9 @@ std::vector<OpeningRow> readOpeningRows(db::Recordset& records)
     std::vector<OpeningRow> rows;
     if (!records.isOpen()) return rows;
     rows.reserve(std::size_t(records.recordCount()));
-    const QString name = QStringLiteral("品名");
-    const QString balance = QStringLiteral("结余");
-    const QString rent = QStringLiteral("租金");
+    const int name = records.fieldIndex(QStringLiteral("品名"));
+    const int balance = records.fieldIndex(QStringLiteral("结余"));
+    const int rent = records.fieldIndex(QStringLiteral("租金"));
     for (records.moveFirst(); !records.atEnd(); records.moveNext()) {
         OpeningRow row;
         records.readText(name, row.品名);
@@ -179,16 +183,17 @@ Decimal sumCompensation(db::Recordset& records, const QString& contractId, doubl
 {
     Decimal total;
     // Only the two factors: a sum over years of orders reads no more than it adds up.
-    sumRows(records,
-            QStringLiteral("SELECT 价格.赔偿价格 AS 赔偿价格, 赔偿类.赔偿数量 AS 赔偿数量 ") +
-                kCompensationLines,
-            compensationLinesValues(contractId, dayRange(start, end)),
-            [&](const db::Recordset& row) {
-                Decimal price, quantity;
-                if (storedDecimal(row, QStringLiteral("赔偿价格"), &price) &&
-                    storedDecimal(row, QStringLiteral("赔偿数量"), &quantity))
-                    total += price * quantity;
-            });
+    sumRows(
+        records,
+        QStringLiteral("SELECT 价格.赔偿价格 AS 赔偿价格, 赔偿类.赔偿数量 AS 赔偿数量 ") +
+            kCompensationLines,
+        compensationLinesValues(contractId, dayRange(start, end)),
+        {QStringLiteral("赔偿价格"), QStringLiteral("赔偿数量")},
+        [&](const db::Recordset& row, const std::vector<int>& column) {
+            Decimal price, quantity;
+            if (storedDecimal(row, column[0], &price) && storedDecimal(row, column[1], &quantity))
+                total += price * quantity;
+        });
     return total;
 }
 
@@ -198,10 +203,11 @@ FeeSums sumFreightAndHandling(db::Recordset& records, const QString& contractId,
     FeeSums sums;
     const DayRange days = dayRange(start, end);
     sumRows(records, QStringLiteral("SELECT 运费, 搬运费 ") + kFeeOrders,
-            {contractId, days.from, days.until}, [&](const db::Recordset& row) {
+            {contractId, days.from, days.until}, {QStringLiteral("运费"), QStringLiteral("搬运费")},
+            [&](const db::Recordset& row, const std::vector<int>& column) {
                 Decimal fee;
-                if (storedDecimal(row, QStringLiteral("运费"), &fee)) sums.freight += fee;
-                if (storedDecimal(row, QStringLiteral("搬运费"), &fee)) sums.handling += fee;
+                if (storedDecimal(row, column[0], &fee)) sums.freight += fee;
+                if (storedDecimal(row, column[1], &fee)) sums.handling += fee;
             });
     return sums;
 }
@@ -213,9 +219,10 @@ Decimal sumReceipts(db::Recordset& records, const QString& contractId, double st
     sumRows(records,
             QStringLiteral("SELECT 收付款金额 FROM 收付款管理 WHERE 收付款日期>=?2 AND "
                            "收付款日期<?3 AND 合同ID=?1 AND 收款或付款 = '收款'"),
-            {contractId, days.from, days.until}, [&](const db::Recordset& row) {
+            {contractId, days.from, days.until}, {QStringLiteral("收付款金额")},
+            [&](const db::Recordset& row, const std::vector<int>& column) {
                 Decimal amount;
-                if (storedDecimal(row, QStringLiteral("收付款金额"), &amount)) total += amount;
+                if (storedDecimal(row, column[0], &amount)) total += amount;
             });
     return total;
 }

@@ -400,24 +400,30 @@ int Recordset::fieldIndex(const QString& field) const
     return index;
 }
 
-const QVariant* Recordset::currentValue(const QString& field, int* index) const
+const QVariant* Recordset::currentValue(int column) const
 {
     if (current_ < 0) {
         lastError_ = QStringLiteral("no current record");
         return nullptr;
     }
-    const int i = fieldIndex(field);
-    if (i < 0) {
-        lastError_ = QStringLiteral("no such field: %1").arg(field);
+    if (column < 0 || size_t(column) >= columns_.size()) {
+        lastError_ = QStringLiteral("no such field: column %1").arg(column);
         return nullptr;
     }
-    const QVariant& v = rows_[size_t(current_)][size_t(i)];
+    const QVariant& v = rows_[size_t(current_)][size_t(column)];
     if (!v.isValid()) {
-        lastError_ = QStringLiteral("the field holds no value: %1").arg(field);
+        lastError_ =
+            QStringLiteral("the field holds no value: %1").arg(columns_[size_t(column)].name);
         return nullptr;
     }
-    if (index) *index = i;
     return &v;
+}
+
+int Recordset::knownField(const QString& field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0) fail(QStringLiteral("no such field: %1").arg(field));
+    return i;
 }
 
 bool Recordset::isNull(const QString& field) const
@@ -428,69 +434,79 @@ bool Recordset::isNull(const QString& field) const
 
 bool Recordset::readText(const QString& field, QString& value) const
 {
-    int index = -1;
-    const QVariant* v = currentValue(field, &index);
-    if (!v)
-        return false;
+    const int column = knownField(field);
+    return column >= 0 && readText(column, value);
+}
+
+bool Recordset::readText(int column, QString& value) const
+{
+    const QVariant* v = currentValue(column);
+    if (!v) return false;
     switch (v->typeId()) {
-    case QMetaType::LongLong:
-        value = QString::number(v->toLongLong());
-        return true;
-    case QMetaType::Double:
-        value = text::numberText(v->toDouble());
-        return true;
-    case QMetaType::QString: {
-        const QString s = v->toString();
-        text::CivilDateTime c;
-        // The stored form "yyyy-MM-dd HH:mm:ss" shows a day at midnight without its time.
-        if (columns_[size_t(index)].type == ColumnType::Date &&
-            text::parseIso(s, &c, false, nullptr) && c.atMidnight()) {
-            value = s.left(s.size() - 9);
+        case QMetaType::LongLong:
+            value = QString::number(v->toLongLong());
+            return true;
+        case QMetaType::Double:
+            value = text::numberText(v->toDouble());
+            return true;
+        case QMetaType::QString: {
+            const QString s = v->toString();
+            text::CivilDateTime c;
+            // The stored form "yyyy-MM-dd HH:mm:ss" shows a day at midnight without its time.
+            if (columns_[size_t(column)].type == ColumnType::Date &&
+                text::parseIso(s, &c, false, nullptr) && c.atMidnight()) {
+                value = s.left(s.size() - 9);
+                return true;
+            }
+            value = s;
             return true;
         }
-        value = s;
-        return true;
-    }
-    default:
-        return fail(QStringLiteral("the field holds no text: %1").arg(field));
+        default:
+            return fail(
+                QStringLiteral("the field holds no text: %1").arg(columns_[size_t(column)].name));
     }
 }
 
 bool Recordset::readDouble(const QString& field, double& value) const
 {
-    int index = -1;
-    const QVariant* v = currentValue(field, &index);
-    if (!v)
-        return false;
+    const int column = knownField(field);
+    return column >= 0 && readDouble(column, value);
+}
+
+bool Recordset::readDouble(int column, double& value) const
+{
+    const QVariant* v = currentValue(column);
+    if (!v) return false;
     switch (v->typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        value = v->toDouble();
-        return true;
-    case QMetaType::QString: {
-        const QString s = v->toString();
-        double ole = 0;
-        if (columns_[size_t(index)].type == ColumnType::Date && text::isoToOle(s, &ole)) {
-            value = ole;
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            value = v->toDouble();
+            return true;
+        case QMetaType::QString: {
+            const QString s = v->toString();
+            double ole = 0;
+            if (columns_[size_t(column)].type == ColumnType::Date && text::isoToOle(s, &ole)) {
+                value = ole;
+                return true;
+            }
+            bool ok = false;
+            const double d = text::textToNumber(s, &ok);
+            if (!ok || isBlank(s))
+                return fail(QStringLiteral("the field holds no number: %1")
+                                .arg(columns_[size_t(column)].name));
+            value = d;
             return true;
         }
-        bool ok = false;
-        const double d = text::textToNumber(s, &ok);
-        if (!ok || isBlank(s))
-            return fail(QStringLiteral("the field holds no number: %1").arg(field));
-        value = d;
-        return true;
-    }
-    default:
-        return fail(QStringLiteral("the field holds no number: %1").arg(field));
+        default:
+            return fail(
+                QStringLiteral("the field holds no number: %1").arg(columns_[size_t(column)].name));
     }
 }
 
 bool Recordset::readSingle(const QString& field, float& value) const
 {
     double d = 0;
-    if (!readDouble(field, d))
-        return false;
+    if (!readDouble(field, d)) return false;
     if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX))
         return fail(QStringLiteral("the number does not fit a single: %1").arg(field));
     value = float(d);
@@ -499,12 +515,18 @@ bool Recordset::readSingle(const QString& field, float& value) const
 
 bool Recordset::readDateTime(const QString& field, double& oleDate) const
 {
-    const QVariant* v = currentValue(field);
-    if (!v)
-        return false;
+    const int column = knownField(field);
+    return column >= 0 && readDateTime(column, oleDate);
+}
+
+bool Recordset::readDateTime(int column, double& oleDate) const
+{
+    const QVariant* v = currentValue(column);
+    if (!v) return false;
     double ole = 0;
     if (v->typeId() != QMetaType::QString || !text::isoToOle(v->toString(), &ole))
-        return fail(QStringLiteral("the field holds no date: %1").arg(field));
+        return fail(
+            QStringLiteral("the field holds no date: %1").arg(columns_[size_t(column)].name));
     oleDate = ole;
     return true;
 }

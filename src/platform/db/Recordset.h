@@ -94,6 +94,14 @@ public:
     bool readSingle(const QString& field, float& value) const;
     bool readDateTime(const QString& field, double& oleDate) const;
 
+    // The same reads by column: a loop over many records finds its fields once with
+    // fieldIndex (-1 for no such field; it holds until the recordset is opened again) instead
+    // of looking each name up for every record.
+    int fieldIndex(const QString& field) const;
+    bool readText(int column, QString& value) const;
+    bool readDouble(int column, double& value) const;
+    bool readDateTime(int column, double& oleDate) const;
+
     // Writes into the current record of a table opened by name. A single is stored as the
     // decimal value of its shortest text; text written into a number column is stored as its
     // number (an empty text stores no value).
@@ -120,12 +128,8 @@ public:
     bool writeDateTime(const QString& field, double oleDate, int option = 0);
     bool deleteCurrent();
 
-    // The column of a field name (0-based, in fieldNames() order), -1 for no such field; it
-    // holds until the recordset is opened again.
-    int fieldIndex(const QString& field) const;
-
-    // The same writes by column: a save that writes many records finds its columns once with
-    // fieldIndex instead of looking each name up for every record.
+    // The same writes by column (fieldIndex): a save that writes many records finds its
+    // columns once instead of looking each name up for every record.
     bool writeText(int column, const QString& value);
     bool writeNumber(int column, float value);
     bool writeDateTime(int column, double oleDate, int option = 0);
@@ -143,7 +147,10 @@ private:
         Affinity affinity = Affinity::Blob;
     };
     struct CachedStatement;
-    const QVariant* currentValue(const QString& field, int* index = nullptr) const;
+    // The current record's value of a column; null (with lastError set) when there is no
+    // current record, no such column or no value in it.
+    const QVariant* currentValue(int column) const;
+    int knownField(const QString& field) const;   // fieldIndex; lastError names a missing one
     // False (and lastError) when no write can be made into the column; `field` names it in
     // the error of a missing column, when the write came by name.
     bool writableColumn(int column, const QString* field = nullptr);

@@ -16,7 +16,7 @@ const FieldValue kEmptyValue;
 
 bool ReportField::isValid() const
 {
-    return set_ && index_ >= 0;
+    return set_ && index_ >= 0 && index_ < set_->names_.size();
 }
 
 bool ReportField::write(FieldValue value)

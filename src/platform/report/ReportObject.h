@@ -74,6 +74,8 @@ public:
     // Starts a new record (a pending one is posted first); its fields start empty.
     void append();
     ReportField field(const QString& name);
+    // By index (fieldIndex), for a loop that writes many records.
+    ReportField field(int index) { return ReportField(this, index); }
     // Stores the pending record. False when none was started.
     bool post();
 

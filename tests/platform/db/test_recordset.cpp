@@ -196,6 +196,14 @@ private slots:
         else
             QVERIFY(!rs->readDateTime(field, ole));
         QVERIFY(!rs->lastError().isEmpty());
+        // The same read by column fails alike (an unknown field is column -1).
+        const int column = rs->fieldIndex(field);
+        if (as == QLatin1String("text"))
+            QVERIFY(!rs->readText(column, text));
+        else if (as == QLatin1String("date"))
+            QVERIFY(!rs->readDateTime(column, ole));
+        else
+            QVERIFY(!rs->readDouble(column, d));
         QCOMPARE(text, QStringLiteral("kept"));
         QCOMPARE(d, 7.5);
         QCOMPARE(f, 2.5f);

@@ -133,24 +133,34 @@ bool deleteOrder(db::Connection& connection, const QString& orderNumber, QString
     return true;
 }
 
+// The reads below find their fields once per query, then read each record by column.
+
 QList<OrderHeaderRow> readOrderHeaders(db::Recordset& records, const QString& contractId)
 {
     QList<OrderHeaderRow> headers;
     // Stored order is rowid order: a header written again comes last.
     if (records.open(QStringLiteral("SELECT * FROM 出入库管理模块 WHERE 合同ID=? ORDER BY rowid"),
                      db::Recordset::SqlText, {contractId})) {
+        const int 合同ID = records.fieldIndex(QStringLiteral("合同ID"));
+        const int 出入库ID = records.fieldIndex(QStringLiteral("出入库ID"));
+        const int 客户名称 = records.fieldIndex(QStringLiteral("客户名称"));
+        const int 出或入 = records.fieldIndex(QStringLiteral("出或入"));
+        const int 用户单号 = records.fieldIndex(QStringLiteral("用户单号"));
+        const int 日期 = records.fieldIndex(QStringLiteral("日期"));
+        const int 运费 = records.fieldIndex(QStringLiteral("运费"));
+        const int 搬运费 = records.fieldIndex(QStringLiteral("搬运费"));
+        headers.reserve(records.recordCount());
         for (records.moveFirst(); !records.atEnd(); records.moveNext()) {
-            OrderHeaderRow h;
-            records.readText(QStringLiteral("合同ID"), h.合同ID);
-            records.readText(QStringLiteral("出入库ID"), h.出入库ID);
-            records.readText(QStringLiteral("客户名称"), h.客户名称);
-            records.readText(QStringLiteral("出或入"), h.出或入);
-            records.readText(QStringLiteral("用户单号"), h.用户单号);
+            OrderHeaderRow& h = headers.emplace_back();
+            records.readText(合同ID, h.合同ID);
+            records.readText(出入库ID, h.出入库ID);
+            records.readText(客户名称, h.客户名称);
+            records.readText(出或入, h.出或入);
+            records.readText(用户单号, h.用户单号);
             double day = 0.0;
-            if (records.readDateTime(QStringLiteral("日期"), day)) h.日期 = day;
-            records.readSingle(QStringLiteral("运费"), h.运费);
-            records.readSingle(QStringLiteral("搬运费"), h.搬运费);
-            headers.append(h);
+            if (records.readDateTime(日期, day)) h.日期 = day;
+            records.readSingle(运费, h.运费);
+            records.readSingle(搬运费, h.搬运费);
         }
     }
     records.close();
@@ -162,16 +172,23 @@ QList<OrderLine> readOrderLines(db::Recordset& records, const QString& orderNumb
     QList<OrderLine> lines;
     if (records.open(QStringLiteral("SELECT * FROM 出入库 WHERE 出入库ID=? ORDER BY rowid"),
                      db::Recordset::SqlText, {orderNumber})) {
+        const int 日期 = records.fieldIndex(QStringLiteral("日期"));
+        const int 出入库 = records.fieldIndex(QStringLiteral("出入库"));
+        const int 品名 = records.fieldIndex(QStringLiteral("品名"));
+        const int 规格 = records.fieldIndex(QStringLiteral("规格"));
+        const int 数量 = records.fieldIndex(QStringLiteral("数量"));
+        const int 单位 = records.fieldIndex(QStringLiteral("单位"));
+        const int 换算数量 = records.fieldIndex(QStringLiteral("换算数量"));
+        lines.reserve(records.recordCount());
         for (records.moveFirst(); !records.atEnd(); records.moveNext()) {
-            OrderLine line;
-            records.readDateTime(QStringLiteral("日期"), line.日期);
-            records.readText(QStringLiteral("出入库"), line.出入库);
-            records.readText(QStringLiteral("品名"), line.品名);
-            records.readText(QStringLiteral("规格"), line.规格);
-            records.readSingle(QStringLiteral("数量"), line.数量);
-            records.readText(QStringLiteral("单位"), line.单位);
-            records.readSingle(QStringLiteral("换算数量"), line.换算数量);
-            lines.append(line);
+            OrderLine& line = lines.emplace_back();
+            records.readDateTime(日期, line.日期);
+            records.readText(出入库, line.出入库);
+            records.readText(品名, line.品名);
+            records.readText(规格, line.规格);
+            records.readSingle(数量, line.数量);
+            records.readText(单位, line.单位);
+            records.readSingle(换算数量, line.换算数量);
         }
     }
     records.close();
@@ -183,15 +200,18 @@ QList<OrderCompensationRow> readCompensationRows(db::Recordset& records, const Q
     QList<OrderCompensationRow> rows;
     if (records.open(QStringLiteral("SELECT * FROM 赔偿类 WHERE 出入库ID=? ORDER BY rowid"),
                      db::Recordset::SqlText, {orderNumber})) {
+        const int 材料名称 = records.fieldIndex(QStringLiteral("材料名称"));
+        const int 赔偿类型 = records.fieldIndex(QStringLiteral("赔偿类型"));
+        const int 赔偿数量 = records.fieldIndex(QStringLiteral("赔偿数量"));
+        const int 赔偿单位 = records.fieldIndex(QStringLiteral("赔偿单位"));
+        rows.reserve(records.recordCount());
         for (records.moveFirst(); !records.atEnd(); records.moveNext()) {
-            OrderCompensationRow row;
-            records.readText(QStringLiteral("材料名称"), row.材料名称);
-            records.readText(QStringLiteral("赔偿类型"), row.赔偿类型);
+            OrderCompensationRow& row = rows.emplace_back();
+            records.readText(材料名称, row.材料名称);
+            records.readText(赔偿类型, row.赔偿类型);
             float quantity = 0.0f;
-            if (records.readSingle(QStringLiteral("赔偿数量"), quantity))
-                row.赔偿数量 = text::singleText(quantity);
-            records.readText(QStringLiteral("赔偿单位"), row.赔偿单位);
-            rows.append(row);
+            if (records.readSingle(赔偿数量, quantity)) row.赔偿数量 = text::singleText(quantity);
+            records.readText(赔偿单位, row.赔偿单位);
         }
     }
     records.close();

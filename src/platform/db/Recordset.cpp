@@ -505,10 +505,17 @@ bool Recordset::readDouble(int column, double& value) const
 
 bool Recordset::readSingle(const QString& field, float& value) const
 {
+    const int column = knownField(field);
+    return column >= 0 && readSingle(column, value);
+}
+
+bool Recordset::readSingle(int column, float& value) const
+{
     double d = 0;
-    if (!readDouble(field, d)) return false;
+    if (!readDouble(column, d)) return false;
     if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX))
-        return fail(QStringLiteral("the number does not fit a single: %1").arg(field));
+        return fail(QStringLiteral("the number does not fit a single: %1")
+                        .arg(columns_[size_t(column)].name));
     value = float(d);
     return true;
 }

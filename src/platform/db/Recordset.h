@@ -100,6 +100,7 @@ public:
     int fieldIndex(const QString& field) const;
     bool readText(int column, QString& value) const;
     bool readDouble(int column, double& value) const;
+    bool readSingle(int column, float& value) const;
     bool readDateTime(int column, double& oleDate) const;
 
     // Writes into the current record of a table opened by name. A single is stored as the

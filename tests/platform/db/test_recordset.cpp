@@ -202,6 +202,8 @@ private slots:
             QVERIFY(!rs->readText(column, text));
         else if (as == QLatin1String("date"))
             QVERIFY(!rs->readDateTime(column, ole));
+        else if (as == QLatin1String("single"))
+            QVERIFY(!rs->readSingle(column, f));
         else
             QVERIFY(!rs->readDouble(column, d));
         QCOMPARE(text, QStringLiteral("kept"));
@@ -318,6 +320,40 @@ private slots:
                  QStringLiteral("text:2017-09-29 00:00:00"));
         QCOMPARE(stored(*db, QStringLiteral("SELECT typeof(数量) AS t, 数量 AS v FROM 出入库")),
                  QStringLiteral("null:NULL"));
+    }
+
+    // A write by column stores what the write by name stores, and fails where it fails; a
+    // column outside the record is refused like an unknown name.
+    void writesByColumnAsByName()
+    {
+        QVERIFY(rs->open(QStringLiteral("出入库"), Recordset::TableName));
+        const int day = rs->fieldIndex(QStringLiteral("日期"));
+        const int quantity = rs->fieldIndex(QStringLiteral("数量"));
+        const int name = rs->fieldIndex(QStringLiteral("品名"));
+        QVERIFY(day >= 0 && quantity >= 0 && name >= 0);
+        QVERIFY(rs->addNew());
+        QVERIFY(!rs->writeText(-1, QStringLiteral("x")));
+        QVERIFY(!rs->writeNumber(int(rs->fieldNames().size()), 1.0f));
+        QVERIFY(rs->lastError().contains(QStringLiteral("no such field")));
+        QVERIFY(!rs->writeDateTime(quantity, 43000.0));
+        QVERIFY(!rs->writeNumber(day, 43000.0f));
+        QVERIFY(!rs->writeText(day, QStringLiteral("yesterday")));
+        QVERIFY(rs->writeText(day, QStringLiteral("2017-09-29")));
+        QVERIFY(rs->writeNumber(quantity, 12.7f));
+        QVERIFY(rs->writeNumber(name, 0.1f));  // a single into a text column: its shortest text
+        QVERIFY(rs->addNew());
+        QVERIFY(rs->writeDateTime(day, 43014.25));
+        QVERIFY(rs->writeText(quantity, QStringLiteral(" ")));
+        rs->close();
+        QCOMPARE(stored(*db, QStringLiteral("SELECT typeof(数量) AS t, 日期 || '|' || 品名 || '|' "
+                                            "|| 数量 AS v FROM 出入库 WHERE rowid=1")),
+                 QStringLiteral("real:2017-09-29 00:00:00|0.1|12.7"));
+        QCOMPARE(stored(*db, QStringLiteral("SELECT typeof(数量) AS t, 日期 AS v FROM 出入库 "
+                                            "WHERE rowid=2")),
+                 QStringLiteral("null:2017-10-06 06:00:00"));
+        // Nothing of a result of SQL text can be written, by column either.
+        QVERIFY(rs->open(QStringLiteral("SELECT 品名 FROM 出入库"), Recordset::SqlText));
+        QVERIFY(!rs->writeText(0, QStringLiteral("x")));
     }
 
     void writesAreStoredWhenTheRecordsetMovesOrCloses()
@@ -443,6 +479,7 @@ private slots:
             "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
         QVERIFY(rs->moveFirst());
         QVERIFY(rs->writeText(QStringLiteral("规格"), QStringLiteral("6米")));
+        QVERIFY(rs->writeText(QStringLiteral("备注"), QStringLiteral("first")));
         QVERIFY(rs->writeText(QStringLiteral("备注"), QStringLiteral("lost with it")));
         QVERIFY(!rs->moveFirst());
         QVERIFY(rs->lastError().contains(QStringLiteral("refused")));
@@ -450,6 +487,9 @@ private slots:
         QVERIFY(rs->moveFirst());
         QVERIFY(rs->isNull(QStringLiteral("规格")));
         QVERIFY(rs->isNull(QStringLiteral("备注")));
+        QString name;
+        QVERIFY(rs->readText(QStringLiteral("品名"), name));  // not written: as it was
+        QCOMPARE(name, QStringLiteral("钢管"));
         // The next store of the same record still goes through.
         QVERIFY(rs->writeText(QStringLiteral("备注"), QStringLiteral("ok")));
         QVERIFY(!rs->moveNext());

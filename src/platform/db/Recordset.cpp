@@ -293,7 +293,9 @@ bool Recordset::storePending()
                 space += boundText_.requiredSpace(
                     static_cast<const QString*>(row[i].constData())->size());
         }
-        if (boundTexts_.size() < size_t(space)) boundTexts_.resize(size_t(space));
+        // Never empty: an empty text is bound from a real address, as SQLite takes a null one
+        // for no value.
+        if (boundTexts_.size() <= size_t(space)) boundTexts_.resize(size_t(space) + 1);
         char* out = boundTexts_.data();
         int index = 0;
         ok = true;
@@ -306,7 +308,8 @@ bool Recordset::storePending()
             }
             char* const text = out;
             out = boundText_.appendToBuffer(out, *static_cast<const QString*>(v.constData()));
-            ok = sqlite3_bind_text(st, ++index, text, int(out - text), SQLITE_STATIC) == SQLITE_OK;
+            // No destructor: SQLite reads the buffer in place until the statement is reset.
+            ok = sqlite3_bind_text(st, ++index, text, int(out - text), nullptr) == SQLITE_OK;
             if (!ok) error = QStringLiteral("value %1 could not be bound").arg(index);
         }
         if (ok && !insert)

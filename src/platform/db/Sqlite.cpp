@@ -14,20 +14,10 @@ namespace {
 // SQLITE_TRANSIENT spelled without the header's C cast: SQLite copies the bound bytes.
 const sqlite3_destructor_type kCopy =
     reinterpret_cast<sqlite3_destructor_type>(static_cast<std::intptr_t>(-1));
-// SQLITE_STATIC: SQLite reads the caller's bytes, which must stay until the binding ends.
-const sqlite3_destructor_type kNoCopy = nullptr;
-
-// With keep, the UTF-8 is held there and SQLite reads it in place instead of copying it.
-bool bindText(sqlite3_stmt* stmt, int index, const QString& text, std::vector<QByteArray>* keep)
+bool bindText(sqlite3_stmt* stmt, int index, const QString& text)
 {
-    if (!keep) {
-        const QByteArray utf8 = text.toUtf8();
-        return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), kCopy) ==
-               SQLITE_OK;
-    }
-    const QByteArray& utf8 = keep->emplace_back(text.toUtf8());
-    return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), kNoCopy) ==
-           SQLITE_OK;
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), kCopy) == SQLITE_OK;
 }
 
 }  // namespace
@@ -65,8 +55,7 @@ bool prepareOne(sqlite3* db, const QString& sql, Statement& statement, QString* 
     return true;
 }
 
-bool bindValue(sqlite3_stmt* stmt, int index, const QVariant& v, QString* error,
-               std::vector<QByteArray>* keep)
+bool bindValue(sqlite3_stmt* stmt, int index, const QVariant& v, QString* error)
 {
     bool ok = false;
     if (v.isNull()) {
@@ -93,15 +82,14 @@ bool bindValue(sqlite3_stmt* stmt, int index, const QVariant& v, QString* error,
                  SQLITE_OK;
             break;
         case QMetaType::QString:
-            ok = bindText(stmt, index, v.toString(), keep);
+            ok = bindText(stmt, index, v.toString());
             break;
         case QMetaType::QDate:
-            ok = bindText(stmt, index, v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
-                          keep);
+            ok = bindText(stmt, index, v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
             break;
         case QMetaType::QDateTime:
             ok = bindText(stmt, index,
-                          v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), keep);
+                          v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
             break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = v.toByteArray();

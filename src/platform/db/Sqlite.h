@@ -45,11 +45,8 @@ bool prepareOne(sqlite3* db, const QString& sql, Statement& statement, QString* 
 // "yyyy-MM-dd HH:mm:ss" (the form of the date-time columns); QByteArray → blob.
 bool bindAll(sqlite3_stmt* stmt, const QVariantList& values, QString* error);
 
-// Binds one value (1-based index) as bindAll does. With keep, a text's UTF-8 is held in keep
-// and bound without SQLite's copy: keep must outlive the binding (until the statement is reset
-// and its bindings cleared, or the parameter bound again).
-bool bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, QString* error,
-               std::vector<QByteArray>* keep = nullptr);
+// Binds one value (1-based index) as bindAll does.
+bool bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, QString* error);
 
 // Steps a statement to its end, dropping any rows.
 bool runToEnd(sqlite3* db, sqlite3_stmt* stmt, QString* error);

@@ -345,12 +345,20 @@ private slots:
         QVERIFY(rs->writeDateTime(day, 43014.25));
         QVERIFY(rs->writeText(quantity, QStringLiteral(" ")));
         rs->close();
+        // An empty text is stored as one, also as the only value of a recordset's first store.
+        {
+            Recordset fresh;
+            fresh.attach(&db->connection());
+            QVERIFY(fresh.open(QStringLiteral("出入库"), Recordset::TableName));
+            QVERIFY(fresh.moveLast());
+            QVERIFY(fresh.writeText(name, QString()));
+        }
         QCOMPARE(stored(*db, QStringLiteral("SELECT typeof(数量) AS t, 日期 || '|' || 品名 || '|' "
                                             "|| 数量 AS v FROM 出入库 WHERE rowid=1")),
                  QStringLiteral("real:2017-09-29 00:00:00|0.1|12.7"));
-        QCOMPARE(stored(*db, QStringLiteral("SELECT typeof(数量) AS t, 日期 AS v FROM 出入库 "
-                                            "WHERE rowid=2")),
-                 QStringLiteral("null:2017-10-06 06:00:00"));
+        QCOMPARE(stored(*db, QStringLiteral("SELECT typeof(数量) || typeof(品名) AS t, 日期 AS v "
+                                            "FROM 出入库 WHERE rowid=2")),
+                 QStringLiteral("nulltext:2017-10-06 06:00:00"));
         // Nothing of a result of SQL text can be written, by column either.
         QVERIFY(rs->open(QStringLiteral("SELECT 品名 FROM 出入库"), Recordset::SqlText));
         QVERIFY(!rs->writeText(0, QStringLiteral("x")));

@@ -541,7 +541,7 @@ bool Recordset::readDateTime(int column, double& oleDate) const
     return true;
 }
 
-bool Recordset::writableColumn(int column, const QString* field)
+bool Recordset::writableRecord()
 {
     lastError_.clear();
     if (!open_ || kind_ != TableName)
@@ -550,6 +550,12 @@ bool Recordset::writableColumn(int column, const QString* field)
         return fail(QStringLiteral("the connection is closed"));
     if (current_ < 0)
         return fail(QStringLiteral("no current record"));
+    return true;
+}
+
+bool Recordset::writableColumn(int column, const QString* field)
+{
+    if (!writableRecord()) return false;
     if (column < 0 || size_t(column) >= columns_.size())
         return fail(field ? QStringLiteral("no such field: %1").arg(*field)
                           : QStringLiteral("no such field: column %1").arg(column));
@@ -723,14 +729,7 @@ bool Recordset::writeDateTime(int column, double oleDate, int /*option*/)
 
 bool Recordset::deleteCurrent()
 {
-    lastError_.clear();
-    if (!open_ || kind_ != TableName)
-        return fail(QStringLiteral("only a table opened by name can be written"));
-    if (!connection_ || !connection_->isOpen())
-        return fail(QStringLiteral("the connection is closed"));
-    if (current_ < 0)
-        return fail(QStringLiteral("no current record"));
-    if (!leaveRecord()) return false;
+    if (!writableRecord() || !leaveRecord()) return false;
     sqlite3* db = connection_->handle();
     QString error;
     sqlite3_stmt* st = statement(Store::Delete, &error);

@@ -124,6 +124,16 @@ QByteArray passwordTag(const QString& password)
 
 }  // namespace
 
+// A statement that execute ran, kept prepared for the next run of its text.
+struct Connection::CachedStatement {
+    QString sql;
+    detail::Statement statement;
+};
+
+namespace {
+constexpr std::size_t kCachedStatements = 8;
+}
+
 Connection::Connection() = default;
 
 Connection::~Connection() { close(); }
@@ -239,6 +249,7 @@ void Connection::close()
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     passwordTag_.clear();
     canonicalPath_.clear();
+    statements_.clear();
     // A transaction still open is rolled back by the close.
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -254,10 +265,23 @@ bool Connection::execute(const QString& sql, const QVariantList& values)
     }
     storePendingWrites();
     if (!values.isEmpty()) {
-        detail::Statement st;
-        return detail::prepareOne(db_, sql, st, &lastError_) &&
-               detail::bindAll(st.get(), values, &lastError_) &&
-               detail::runToEnd(db_, st.get(), &lastError_);
+        auto cached = std::find_if(statements_.begin(), statements_.end(),
+                                   [&sql](const auto& c) { return c->sql == sql; });
+        if (cached == statements_.end()) {
+            auto made = std::make_unique<CachedStatement>();
+            if (!detail::prepareOne(db_, sql, made->statement, &lastError_)) return false;
+            made->sql = sql;
+            if (statements_.size() == kCachedStatements) statements_.erase(statements_.begin());
+            statements_.push_back(std::move(made));
+            cached = statements_.end() - 1;
+        }
+        sqlite3_stmt* st = (*cached)->statement.get();
+        const bool ok = detail::bindAll(st, values, &lastError_) &&
+                        detail::runToEnd(db_, st, &lastError_);
+        // Reset at once, so that the kept statement holds no lock and no bound value.
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return ok;
     }
     // A script: statement after statement, none of them with placeholders.
     const QByteArray utf8 = sql.toUtf8();

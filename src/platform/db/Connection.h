@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
@@ -53,7 +54,9 @@ public:
 
     // Runs one statement (or a script of statements when values is empty) with its values bound
     // in order to the "?" placeholders. True on success. With values, a text holding a second
-    // statement is refused; a script's statements may take no values.
+    // statement is refused; a script's statements may take no values. A statement with values
+    // stays prepared for the next run of the same text (a save runs one text per row), a few
+    // texts at a time, until the connection closes.
     bool execute(const QString& sql, const QVariantList& values = {});
 
     // Transactions for all-or-nothing saves. Nested begin() calls are refused. begin() takes the
@@ -93,6 +96,8 @@ private:
     void addRecordset(Recordset* recordset);
     void removeRecordset(Recordset* recordset);
     void opened(const QString& path, const QString& password);
+    struct CachedStatement;
+    std::vector<std::unique_ptr<CachedStatement>> statements_;  // the latest last
 
     sqlite3* db_ = nullptr;
     QString path_;

@@ -267,6 +267,42 @@ private slots:
         QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("180"));
     }
 
+    // A statement with values stays prepared for the next run of its text: a failed run leaves
+    // it ready, it holds no lock, it follows a table made anew, and the oldest kept one gives
+    // way to others.
+    void keptStatementsRunAgain()
+    {
+        Connection c;
+        QVERIFY(c.open(good, kPassword));
+        const QString insert = QStringLiteral("INSERT INTO u (k) VALUES (?)");
+        QVERIFY(c.execute(QStringLiteral("CREATE TABLE u (k TEXT UNIQUE)")));
+        QVERIFY(c.execute(insert, {QStringLiteral("a")}));
+        QVERIFY(!c.execute(insert, {QStringLiteral("a")}));
+        QVERIFY(c.execute(insert, {QStringLiteral("b")}));
+        QCOMPARE(scalar(c, QStringLiteral("SELECT group_concat(k) FROM u")), QStringLiteral("a,b"));
+        {
+            Connection other;
+            QVERIFY(other.open(good, kPassword));
+            QVERIFY(other.begin());
+            QVERIFY(other.execute(QStringLiteral("DELETE FROM u WHERE k = ?"), {QStringLiteral("a")}));
+            QVERIFY(other.commit());
+        }
+        QVERIFY(c.execute(QStringLiteral("DROP TABLE u")));
+        QVERIFY(!c.execute(insert, {QStringLiteral("c")}));
+        QVERIFY(c.execute(QStringLiteral("CREATE TABLE u (n REAL, k TEXT)")));
+        QVERIFY(c.execute(insert, {QStringLiteral("c")}));
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(c.execute(QStringLiteral("INSERT INTO u (n, k) VALUES (%1, ?)").arg(i), {i}));
+        QVERIFY(c.execute(insert, {QStringLiteral("d")}));
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) || group_concat(k, '') FROM u WHERE "
+                                          "n IS NULL")),
+                 QStringLiteral("2cd"));
+        c.close();
+        QVERIFY(c.open(good, kPassword));
+        QVERIFY(c.execute(insert, {QStringLiteral("e")}));
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM u")), QStringLiteral("15"));
+    }
+
     void boundDatesCompareWithStoredDates()
     {
         Connection c;

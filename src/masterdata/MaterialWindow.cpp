@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <iterator>
 
 namespace hc::masterdata {
 
@@ -241,20 +242,25 @@ void MaterialWindow::fillMaterialGrid()
     ui::Grid* g = 高级表格1;
     db::Recordset& rs = sharedRecords();
     g->setRowCount(1);
+    // The fields are found once, then each record is read by column.
+    int textColumns[std::size(kTextFields)];
+    for (std::size_t i = 0; i < std::size(kTextFields); ++i)
+        textColumns[i] = rs.fieldIndex(kTextFields[i].name);
+    const int quantityColumn = rs.fieldIndex(QStringLiteral("换算数量"));
+    const int inUseColumn = rs.fieldIndex(QStringLiteral("是否在用"));
     rs.moveFirst();
     int n = 0;
     while (!rs.atEnd()) {
         ++n;
         const int row = g->appendRow(QString::number(n));
-        for (const TextField& f : kTextFields) {
+        for (std::size_t i = 0; i < std::size(kTextFields); ++i) {
             QString text;
-            if (rs.readText(f.name, text)) g->setCellText(row, f.column, text);
+            if (rs.readText(textColumns[i], text)) g->setCellText(row, kTextFields[i].column, text);
         }
         float quantity = 0.0f;
-        if (rs.readSingle(QStringLiteral("换算数量"), quantity))
-            g->setCellSingle(row, 换算数量, quantity);
+        if (rs.readSingle(quantityColumn, quantity)) g->setCellSingle(row, 换算数量, quantity);
         QString inUse;
-        rs.readText(QStringLiteral("是否在用"), inUse);
+        rs.readText(inUseColumn, inUse);
         g->setChecked(row, 是否在用, inUse == kInUse);
         rs.moveNext();
     }

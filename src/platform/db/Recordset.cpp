@@ -339,7 +339,7 @@ bool Recordset::storePending()
         if (restore)
             rows_[size_t(current_)][i] = std::move(before_[i]);
         else
-            before_[i] = QVariant();
+            before_[i].clear();
     }
     if (ok) return true;
     if (insert) {
@@ -625,7 +625,7 @@ bool Recordset::writeValue(int column, QVariant value)
     if (!changed_[size_t(column)]) {
         // Only what a write replaces is kept for a refused store; an appended record is
         // dropped whole then.
-        if (!pendingInsert_) before_[size_t(column)] = std::move(field);
+        if (!pendingInsert_) before_[size_t(column)].swap(field);  // it holds no value now
         changed_[size_t(column)] = 1;
     }
     field = std::move(value);

@@ -100,6 +100,46 @@ Decimal Decimal::fromDouble(double value)
     return d;
 }
 
+Decimal Decimal::fromComputed(double value)
+{
+    if (!std::isfinite(value)) return approximate(value);
+    if (value == 0.0) return {};
+    // "d.dddddddddddddde±x": the 15 significant digits, correctly rounded.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    if (res.ec != std::errc()) return approximate(value);
+    const char* p = buf;
+    const char* const end = res.ptr;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    char digits[16];
+    int count = 0;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p != '.' && count < 15) digits[count++] = *p;
+    int exponent = 0;
+    if (p < end && std::from_chars(p + 1 + (p[1] == '+'), end, exponent).ec != std::errc())
+        return approximate(value);
+    while (count > 1 && digits[count - 1] == '0') --count;  // 0.465, not 0.465000000000000
+    // value = (the digits as a whole number) × 10^power
+    int power = exponent - (count - 1);
+    if (exponent + 1 > kMaxIntegerDigits) return approximate(value);
+    __int128 units = 0;
+    for (int i = 0; i < count; ++i) units = units * 10 + (digits[i] - '0');
+    Decimal d;
+    if (power >= 0) {
+        units *= powerOfTen(power);
+        power = 0;
+    } else if (-power > kMaxScale) {
+        // Fewer than 16 digits: shifted further than that, nothing is left at the 18th place.
+        const int shift = -power - kMaxScale;
+        units = shift > 16 ? 0 : divideRounded(units, shift);
+        power = -kMaxScale;
+    }
+    d.units_ = negative ? -units : units;
+    d.scale_ = -power;
+    return d;
+}
+
 bool Decimal::alignWith(const Decimal& other, __int128* mine, __int128* theirs, int* scale) const
 {
     *scale = std::max(scale_, other.scale_);
@@ -191,7 +231,8 @@ double roundedHalfAway(double value, int places)
 {
     // Most values are far from a half: scaled, they round the same way as their decimal, and
     // the whole number over the power of ten is the nearest double to the rounded decimal.
-    // Only a value within reach of a half (2.675) needs its decimal digits.
+    // Only a value within reach of a half (2.675, or 0.46499999999999997 from 31 × 0.015) needs
+    // its decimal digits.
     if (places >= 0 && places <= 8 && std::isfinite(value)) {
         static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
         const double scale = kScales[places];
@@ -205,7 +246,7 @@ double roundedHalfAway(double value, int places)
             }
         }
     }
-    return Decimal::fromDouble(value).rounded(places).toDouble();
+    return Decimal::fromComputed(value).rounded(places).toDouble();
 }
 
 }  // namespace hc::settlement

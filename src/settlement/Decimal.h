@@ -18,6 +18,12 @@ public:
     // The decimal that the double's shortest text shows (0.1 gives 1/10 exactly); places
     // beyond the 18th are rounded half away from zero.
     static Decimal fromDouble(double value);
+    // The decimal that a double computed from such decimals stands for: its value to 15
+    // significant digits, all that a double carries reliably. Products and sums of a few
+    // stored decimals have far fewer digits, so this is their exact decimal value: 31 days of
+    // a rent of 0.015, which doubles give as 0.46499999999999997, is 0.465. For a double that
+    // came from a stored decimal it is the same decimal as fromDouble.
+    static Decimal fromComputed(double value);
 
     Decimal operator+(const Decimal& other) const;
     Decimal operator-(const Decimal& other) const;
@@ -47,8 +53,9 @@ private:
     double approx_ = 0.0;  // the value when it is not exact
 };
 
-// A double rounded to that many places half away from zero on its decimal value, as the
-// nearest double: what a statement writes for an amount (2 places) or a rent (5 places).
+// A computed double rounded to that many places half away from zero on its decimal value (the
+// one fromComputed gives), as the nearest double: what a statement writes for an amount (2
+// places) or a rent (5 places). 0.46499999999999997, the double of 31 × 0.015, gives 0.47.
 double roundedHalfAway(double value, int places);
 
 }  // namespace hc::settlement

@@ -35,6 +35,9 @@ RentStatement computeRentStatement(const std::vector<OpeningRow>& opening,
 {
     RentStatement out;
     out.records.reserve(opening.size() + period.size());
+    // The unrounded amounts are added as the decimals they stand for: a thousand doubles added
+    // one by one gather enough binary error to move a total that lies on a half cent.
+    Decimal rent;
 
     // The movements of each product with an opening row, in period order; the rest apart.
     QHash<QString, qsizetype> openingIndex;
@@ -72,7 +75,7 @@ RentStatement computeRentStatement(const std::vector<OpeningRow>& opening,
         r.单位租金 = shown5(row.租金);
         out.quantityOnRent += q;
         r.累计在租量 = shown2(out.quantityOnRent);
-        out.rentTotal += amount;
+        rent += Decimal::fromComputed(amount);
         out.records.push_back(std::move(r));
     };
 
@@ -90,7 +93,7 @@ RentStatement computeRentStatement(const std::vector<OpeningRow>& opening,
         r.天数 = openingDays;
         r.累计在租量 = shown2(b);
         out.quantityOnRent = b;
-        out.rentTotal += amount;
+        rent += Decimal::fromComputed(amount);
         out.records.push_back(std::move(r));
         for (const std::size_t k : blocks[i]) writeMovement(period[k]);
     }
@@ -105,6 +108,7 @@ RentStatement computeRentStatement(const std::vector<OpeningRow>& opening,
         }
         writeMovement(row);
     }
+    out.rentTotal = rent.toDouble();
     return out;
 }
 

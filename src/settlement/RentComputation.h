@@ -42,7 +42,9 @@ struct RentRecord {
 
 struct RentStatement {
     std::vector<RentRecord> records;
-    double rentTotal = 0.0;       // the unrounded, signed amounts of every record added up
+    // The unrounded, signed amounts of every record added up, exactly as the decimals they
+    // stand for (Decimal::fromComputed), as the nearest double.
+    double rentTotal = 0.0;
     double quantityOnRent = 0.0;  // the running quantity of the last product written
     QString productNameBuffer;    // the last product that had no opening row
 };

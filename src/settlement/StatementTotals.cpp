@@ -19,7 +19,8 @@ bool counts(const Decimal& value)
 
 StatementLine buildStatementLine(const StatementTerms& terms)
 {
-    const Decimal rent = Decimal::fromDouble(terms.rentTotal);
+    // The rent total is computed; the statement bills the decimal it stands for.
+    const Decimal rent = Decimal::fromComputed(terms.rentTotal);
     Decimal total = rent;
     QString line = QStringLiteral("本次租金：") + rent.rounded(2).text();
     if (terms.withCompensation) {

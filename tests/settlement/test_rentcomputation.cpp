@@ -67,11 +67,15 @@ private slots:
     void statements_data();
     void statements();
     void rentTotalAddsTheUnroundedAmounts();
+    void rentToTheCent_data();
+    void rentToTheCent();
     void recordsReachTheReport();
 
     void decimalSumsAreExact();
     void decimalRounding_data();
     void decimalRounding();
+    void computedDecimals_data();
+    void computedDecimals();
     void roundingAgreesWithTheDecimal();
     void statementLine_data();
     void statementLine();
@@ -213,6 +217,57 @@ void TestRentComputation::rentTotalAddsTheUnroundedAmounts()
     QCOMPARE(s.productNameBuffer, u"钢管"_s);
 }
 
+void TestRentComputation::rentToTheCent_data()
+{
+    QTest::addColumn<std::vector<OpeningRow>>("opening");
+    QTest::addColumn<std::vector<PeriodRow>>("period");
+    QTest::addColumn<QStringList>("amounts");  // each record's 金额 as the statement shows it
+    QTest::addColumn<QString>("line");
+
+    // A rent of 0.015 a day: 31 days of one unit come to 0.465 exactly, which the product of
+    // doubles gives as 0.46499999999999997.
+    QTest::newRow("0.015 a day for 31 days")
+        << std::vector<OpeningRow>{} << std::vector<PeriodRow>{out(u"扣件"_s, march(1), 1, 0.015)}
+        << QStringList{u"0.47"_s} << u"本次租金：0.47 = 0.47元"_s;
+    // 3 × 0.015 × 31 = 1.395 on rent before; 15 days of 3 units back = 0.675 credited.
+    QTest::newRow("opening and return at half a cent")
+        << std::vector<OpeningRow>{{u"扣件"_s, 3, 0.015}}
+        << std::vector<PeriodRow>{back(u"扣件"_s, march(17), 3, 0.015)}
+        << QStringList{u"1.4"_s, u"-0.68"_s} << u"本次租金：0.72 = 0.72元"_s;
+    // The total adds the unrounded amounts exactly: 0.7 + 0.7 + 0.005 is 1.405, which doubles
+    // added one by one give as 1.4049999999999998.
+    QTest::newRow("total of unrounded amounts")
+        << std::vector<OpeningRow>{}
+        << std::vector<PeriodRow>{out(u"钢管"_s, march(31), 1, 0.7),
+                                  out(u"钢管"_s, march(31), 1, 0.7),
+                                  out(u"木方"_s, march(31), 1, 0.005)}
+        << QStringList{u"0.7"_s, u"0.7"_s, u"0.01"_s} << u"本次租金：1.41 = 1.41元"_s;
+    // A thousand movements of 0.1 and one of 0.005: 100.005, never 100.00 from the binary
+    // error that a thousand additions gather.
+    std::vector<PeriodRow> many(1000, out(u"钢管"_s, march(31), 1, 0.1));
+    many.push_back(out(u"木方"_s, march(31), 1, 0.005));
+    QStringList manyAmounts;
+    for (int i = 0; i < 1000; ++i) manyAmounts << u"0.1"_s;
+    manyAmounts << u"0.01"_s;
+    QTest::newRow("a thousand records")
+        << std::vector<OpeningRow>{} << many << manyAmounts << u"本次租金：100.01 = 100.01元"_s;
+}
+
+void TestRentComputation::rentToTheCent()
+{
+    QFETCH(std::vector<OpeningRow>, opening);
+    QFETCH(std::vector<PeriodRow>, period);
+    QFETCH(QStringList, amounts);
+    QFETCH(QString, line);
+    const RentStatement s = computeRentStatement(opening, period, march(1), march(31));
+    QStringList shown;
+    for (const RentRecord& r : s.records) shown << text::numberText(r.金额);
+    QCOMPARE(shown, amounts);
+    StatementTerms terms;
+    terms.rentTotal = s.rentTotal;
+    QCOMPARE(buildStatementLine(terms).line, line);
+}
+
 void TestRentComputation::recordsReachTheReport()
 {
     report::ReportObject report;
@@ -295,6 +350,27 @@ void TestRentComputation::decimalRounding()
     QCOMPARE(text::numberText(roundedHalfAway(value, places)), text);
 }
 
+void TestRentComputation::computedDecimals_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("31 days of 0.015") << 31 * 0.015 << u"0.465"_s;
+    QTest::newRow("a sum of tenths") << 0.1 + 0.2 << u"0.3"_s;
+    QTest::newRow("negative noise") << -(15 * 3 * 0.015) << u"-0.675"_s;
+    QTest::newRow("a stored decimal") << text::singleAsDecimal(2104.1f) << u"2104.1"_s;
+    QTest::newRow("a large amount at a half") << 123456789.125 << u"123456789.125"_s;
+    QTest::newRow("whole, with zeros") << 1e15 << u"1000000000000000"_s;
+    QTest::newRow("small") << 0.000125 << u"0.000125"_s;
+    QTest::newRow("below the 18th place") << 1e-300 << u"0"_s;
+}
+
+void TestRentComputation::computedDecimals()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(Decimal::fromComputed(value).text(), text);
+}
+
 void TestRentComputation::roundingAgreesWithTheDecimal()
 {
     // The amounts and rents of a statement, rounded without their decimal digits where they
@@ -302,7 +378,7 @@ void TestRentComputation::roundingAgreesWithTheDecimal()
     for (int places : {2, 5}) {
         for (int i = -20000; i <= 20000; ++i) {
             for (const double value : {i * 0.001, i * 0.0125, i * 31 * 0.012, i / 7.0}) {
-                const double expected = Decimal::fromDouble(value).rounded(places).toDouble();
+                const double expected = Decimal::fromComputed(value).rounded(places).toDouble();
                 if (roundedHalfAway(value, places) != expected)
                     QFAIL(qPrintable(u"%1 to %2 places"_s.arg(value, 0, 'g', 17).arg(places)));
             }

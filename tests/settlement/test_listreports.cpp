@@ -12,6 +12,7 @@
 #include "support/Screenshot.h"
 #include "support/TestFiles.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QProcess>
@@ -168,6 +169,7 @@ private slots:
     void checks();
     void executionOfAContractWithoutLines();
     void templateWithoutGrid();
+    void compensationToTheCent();
     void pdfAndExcel();
 
 private:
@@ -391,6 +393,23 @@ void TestListReports::templateWithoutGrid()
     QVERIFY(s.records.isEmpty());
     QCOMPARE(s.parameters, company({{u"名称标题"_s, u"禾川建材租赁站收付款明细表"_s}}));
     QVERIFY(f.human.messages.isEmpty());
+}
+
+void TestListReports::compensationToTheCent()
+{
+    // 1.5 lost at 0.35 is 0.525: the list shows the cent the statement bills, 0.53.
+    test::SettlementFixture f;
+    f.addContract(kA, u"城建三公司"_s);
+    f.addCompensationPrice(kA, u"钢管"_s, u"丢失"_s, 0.35);
+    f.addOrder(kA, u"DH1"_s, u"2018-03-10"_s, 0, 0, u"入库"_s);
+    f.addCompensation(kA, u"DH1"_s, u"钢管"_s, u"丢失"_s, 1.5);
+    SettlementWindow w;
+    choosePeriod(w, 0, u"2018-03-01"_s, u"2018-03-31"_s);
+    QCOMPARE(press(f, w, u"赔偿类清单"_s).records,
+             QStringList{kA + u"|DH1|2018-03-10|钢管|丢失|0.35|1.5|0.53|根"_s});
+    w.是否包含赔偿类->setChecked(true);
+    QCOMPARE(press(f, w, u"按钮1结算"_s).parameters.value(u"运费赔偿类"_s),
+             u"本次租金：0 + 维修费：0.53 = 0.53元"_s);
 }
 
 void TestListReports::pdfAndExcel()

@@ -469,6 +469,16 @@ void TestReportEngine::numberFormats_data()
     QTest::newRow("no negative zero") << -0.001 << u"0.00"_s << u"0.00"_s;
     QTest::newRow("negative") << -60.0 << u"0.00"_s << u"-60.00"_s;
     QTest::newRow("unknown format falls back") << 1.5 << u"abc"_s << u"1.5"_s;
+    // Half away from zero on the decimal a value stands for, not on its binary value.
+    QTest::newRow("a product on a half") << 0.35 * 1.5 << u"0.00"_s << u"0.53"_s;
+    QTest::newRow("a negative product on a half") << -(0.35 * 1.5) << u"0.00"_s << u"-0.53"_s;
+    QTest::newRow("2.675") << 2.675 << u"0.00"_s << u"2.68"_s;
+    QTest::newRow("optional on a half") << 1.005 << u"0.##"_s << u"1.01"_s;
+    QTest::newRow("carried into a new digit") << 9.995 << u"#,##0.00"_s << u"10.00"_s;
+    QTest::newRow("a whole number on a half") << 2.5 << u"0"_s << u"3"_s;
+    QTest::newRow("a half of the first place") << 0.005 << u"0.00"_s << u"0.01"_s;
+    QTest::newRow("just below a half") << 0.0049999 << u"0.00"_s << u"0.00"_s;
+    QTest::newRow("a large amount on a half") << 1234567.125 << u"#,##0.00"_s << u"1,234,567.13"_s;
 }
 
 void TestReportEngine::numberFormats()

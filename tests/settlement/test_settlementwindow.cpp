@@ -135,6 +135,7 @@ private slots:
     void checks();
     void statementEndToEnd();
     void noBoxTicked();
+    void longNamesAndLargeAmountsPrintInFull();
     void twoPressesForTwoPeriods();
     void missingTemplate();
     void templateWithoutGrid();
@@ -389,6 +390,25 @@ void TestSettlementWindow::noBoxTicked()
     QCOMPARE(s.parameters.value(u"金额大写"_s), u"金额大写:玖拾壹元整"_s);
     QCOMPARE(globalState().receivedTotal, 0.0);
     QCOMPARE(globalState().freightTotal, 0.0);
+}
+
+void TestSettlementWindow::longNamesAndLargeAmountsPrintInFull()
+{
+    // A product name of ten characters and an amount of seven digits fit their columns.
+    test::SettlementFixture f;
+    f.addContract(kA, u"城建三公司"_s);
+    const QString name = u"钢模板（大型组合式）"_s;
+    f.addRent(kA, name, 1.2345);
+    f.addLine(kA, u"DH1"_s, u"2018-03-22"_s, u"入库"_s, name, 100000);
+    SettlementWindow w;
+    choosePeriod(w, 0, u"2018-03-01"_s, u"2018-03-31"_s);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(u"statement.pdf"_s);
+    QCOMPARE(pressStatement(f, w, pdf).records,
+             QStringList{name + u"|||2018-03-22|-100000|1.2345|10|-1234500.00|-100000"_s});
+    const QString page = test::pdfText(pdf, 1);
+    for (const QString& text : {name, u"2018-03-22"_s, u"-1234500.00"_s, u"-100000"_s})
+        QVERIFY2(test::shows(page, text), qPrintable(text + u" not in:\n"_s + page));
 }
 
 void TestSettlementWindow::twoPressesForTwoPeriods()

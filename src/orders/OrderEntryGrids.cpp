@@ -78,7 +78,9 @@ void fillSummaryGrid(ui::Grid& grid, const QList<OrderSummaryRow>& rows)
         grid.setCellText(k, 2, row.line.出入库);
         grid.setCellText(k, 3, row.line.品名);
         grid.setCellText(k, 4, row.line.规格);
-        grid.setCellText(k, 5, text::singleDigitsText(row.line.数量));
+        // 件数 is the line's own quantity, shown as the line grid and the database hold it;
+        // only the computed product is rounded to the digits a single holds.
+        grid.setCellText(k, 5, text::singleText(row.line.数量));
         grid.setCellText(k, 6, text::singleDigitsText(row.quantity));
         grid.setCellText(k, 7, row.line.单位);
     }

@@ -518,22 +518,37 @@ private slots:
     }
 
     // Products and subtotals are computed in single precision but shown to the digits a
-    // single holds: -5 × 2.88 is -14.400001 as a single's shortest text.
+    // single holds: -5 × 2.88 is -14.400001 as a single's shortest text. The pieces are the
+    // line's own quantity and read as the line grid shows it.
+    void summaryShowsTheDigitsASingleHolds_data()
+    {
+        QTest::addColumn<double>("factor");  // 换算数量
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pieces");   // 件数 of the line row
+        QTest::addColumn<QString>("product");  // 数量 of the line row and the subtotal
+        QTest::newRow("product noise hidden") << 2.88 << "-5" << "-5" << "-14.4";
+        QTest::newRow("eight digits of pieces") << 2.0 << "12345.678" << "12345.678" << "24691.36";
+    }
     void summaryShowsTheDigitsASingleHolds()
     {
+        QFETCH(double, factor);
+        QFETCH(QString, typed);
+        QFETCH(QString, pieces);
+        QFETCH(QString, product);
         OrderFixture f;
-        f.addSpec(u"C"_s, u"c"_s, u"米"_s, 2.88);
+        f.addSpec(u"C"_s, u"c"_s, u"米"_s, factor);
         f.addCompensationTypes();
         OrderEntryWindow& w = f.open();
-        f.enter(u"C"_s, {u"-5"_s});
+        f.enter(u"C"_s, {typed});
         f.click(w.按钮1汇总6);
 
         ui::Grid* s = w.高级表格汇总单据;
         QCOMPARE(s->rowCount(), 3);
-        QCOMPARE(s->cellText(1, 5), u"-5"_s);
-        QCOMPARE(s->cellText(1, 6), u"-14.4"_s);
+        QCOMPARE(s->cellText(1, 5), pieces);
+        QCOMPARE(s->cellText(1, 5), w.高级表格原始单据->cellText(1, 5));
+        QCOMPARE(s->cellText(1, 6), product);
         QCOMPARE(s->cellText(2, 5), u"小计："_s);
-        QCOMPARE(s->cellText(2, 6), u"-14.4"_s);
+        QCOMPARE(s->cellText(2, 6), product);
     }
 
     void printPreviewsUnderTheirTitles_data()

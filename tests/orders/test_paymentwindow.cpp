@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -328,6 +329,18 @@ private slots:
         QCOMPARE(w.windowTitle(), u"1"_s);
         QTRY_VERIFY(w.删除->isVisible());
         w.删除->hide();
+        // Over the header row as well: the title shows the current row, the menu pops up and
+        // its 删除本条 takes that row.
+        test::clickCell(g, 3, 4);
+        QHeaderView* header = g.view()->horizontalHeader();
+        const QPoint onHeader(header->sectionViewportPosition(3) + 5, 5);
+        QTest::mouseClick(header->viewport(), Qt::RightButton, {}, onHeader);
+        QCOMPARE(w.windowTitle(), u"3"_s);
+        QTRY_VERIFY(w.删除->isVisible());
+        QCOMPARE(w.删除->geometry().topLeft(), header->viewport()->mapToGlobal(onHeader));
+        w.删除本条->trigger();
+        w.删除->hide();
+        QCOMPARE(rowTitles(g), (QStringList{u"1"_s, u"2"_s, u"合计："_s}));
     }
 
     // Opening and closing without a change gives every stored row back as it was, types

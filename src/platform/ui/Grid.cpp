@@ -214,7 +214,11 @@ Grid::Grid(QWidget* parent) : QWidget(parent), view_(new GridView(this))
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->verticalHeader()->setMinimumSectionSize(1);
     view_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // The header row and the title column belong to the grid as much as its cells: a right
+    // button released over them is the grid's event too.
     view_->viewport()->installEventFilter(this);
+    view_->horizontalHeader()->viewport()->installEventFilter(this);
+    view_->verticalHeader()->viewport()->installEventFilter(this);
 
     // The corner above the title column shows the title column's header text.
     corner_ = view_->findChild<QAbstractButton*>();
@@ -841,13 +845,14 @@ void Grid::watchEditor(QWidget* editor)
 
 bool Grid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_->viewport()) {
+    if (watched == view_->viewport() || watched == view_->horizontalHeader()->viewport() ||
+        watched == view_->verticalHeader()->viewport() || watched == corner_) {
         if (event->type() == QEvent::MouseButtonRelease) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::RightButton)
                 emit rightButtonReleased(mouse->globalPosition().toPoint());
         }
-        return false;
+        if (watched != corner_) return false;
     }
     if (watched == corner_) {
         if (event->type() != QEvent::Paint) return false;

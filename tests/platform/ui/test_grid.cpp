@@ -715,6 +715,41 @@ private slots:
         QCOMPARE(released.count(), 1);
     }
 
+    // The header row, the title column and the corner are part of the grid: a right button
+    // released over them is reported as well, and leaves the cursor where it was.
+    void rightButtonReleaseOverTheHeaders_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("header row") << QStringLiteral("header row");
+        QTest::newRow("title column") << QStringLiteral("title column");
+        QTest::newRow("corner") << QStringLiteral("corner");
+    }
+    void rightButtonReleaseOverTheHeaders()
+    {
+        QFETCH(QString, part);
+        Grid& g = shown(3);
+        g.setCursorCell(2, 3);
+        QTableWidget* v = g.view();
+        QWidget* target = nullptr;
+        QPoint at;
+        if (part == QStringLiteral("header row")) {
+            target = v->horizontalHeader()->viewport();
+            at = QPoint(v->horizontalHeader()->sectionViewportPosition(2) + 5, 5);
+        } else if (part == QStringLiteral("title column")) {
+            target = v->verticalHeader()->viewport();
+            at = QPoint(5, v->verticalHeader()->sectionViewportPosition(2) + 5);
+        } else {
+            target = v->findChild<QAbstractButton*>();
+            at = QPoint(3, 3);
+        }
+        QVERIFY(target);
+        QSignalSpy released(&g, &Grid::rightButtonReleased);
+        QTest::mouseClick(target, Qt::RightButton, {}, at);
+        QCOMPARE(released.count(), 1);
+        QCOMPARE(released[0][0].toPoint(), target->mapToGlobal(at));
+        QCOMPARE(g.cursorRow(), 2);
+    }
+
     void anOpenEditorIsCommittedBeforeTheProgramUsesTheGrid()
     {
         // A command reached by its shortcut key runs while the user is still typing in a cell.

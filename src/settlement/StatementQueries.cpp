@@ -72,7 +72,12 @@ QString dayBound(double day)
 
 DayRange dayRange(double start, double end)
 {
-    return {dayBound(start), text::dateCellText(std::floor(end) + 1.0)};
+    // After 31 December 9999, the last day a date box offers, the bound is a text above every
+    // time of that day: a year of five digits would sort before every stored date.
+    constexpr double kLastDay = 2958465.0;
+    const double last = std::floor(end);
+    return {dayBound(start), last >= kLastDay ? dayBound(kLastDay) + QStringLiteral("~")
+                                              : text::dateCellText(last + 1.0)};
 }
 
 QString periodQueryText()

@@ -17,7 +17,7 @@ namespace hc::settlement {
 // on either day, with or without a time of day, lies in the period.
 struct DayRange {
     QString from;   // the first day, "yyyy-MM-dd"
-    QString until;  // the day after the last, "yyyy-MM-dd" (excluded)
+    QString until;  // the day after the last, "yyyy-MM-dd" (excluded); above 9999-12-31 itself
 };
 DayRange dayRange(double start, double end);
 // The first day alone, for what lies before it.

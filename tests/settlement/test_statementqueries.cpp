@@ -88,6 +88,11 @@ void TestStatementQueries::periodAndOpeningByDay()
     // A period of one day.
     QCOMPARE(periodRows(f.records, ole("2018-04-01"), ole("2018-04-01")),
              QStringList({u"钢管 2018-04-01 出库 7 rent=0.5"_s}));
+    // The last day a date box offers as the end: the period reaches it.
+    f.addLine(kContract, u"DH8"_s, u"9999-12-31"_s, u"入库"_s, u"钢管"_s, 5);
+    QCOMPARE(
+        periodRows(f.records, ole("2018-04-01"), ole("9999-12-31")),
+        QStringList({u"钢管 2018-04-01 出库 7 rent=0.5"_s, u"钢管 9999-12-31 入库 5 rent=0.5"_s}));
 }
 
 void TestStatementQueries::onlyProductsWithARentLine()

@@ -6,9 +6,37 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <cerrno>
+
 namespace hc::text {
 
 namespace {
+
+enum class FileRead { Read, Absent, Failed };
+
+// Reads the whole file, when it is a regular file. Anything else under the name is refused
+// without reading: a pipe would hold the open until some writer comes, a device such as
+// /dev/zero never ends its data, and either would hold start-up or use up the memory. The
+// open does not wait (O_NONBLOCK), and the kind is checked on what was opened.
+FileRead readRegularFile(const QString& path, QByteArray* data)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? FileRead::Absent : FileRead::Failed;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileRead::Failed;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return FileRead::Failed;
+    }
+    *data = file.readAll();
+    return file.error() == QFileDevice::NoError ? FileRead::Read : FileRead::Failed;
+}
 
 bool isBlank(char c)
 {
@@ -162,10 +190,8 @@ QString readIniValue(const QString& path, const QString& section, const QString&
     const QString sectionName = trimmedBlanks(section);
     const QString keyName = trimmedBlanks(key);
     if (sectionName.isEmpty() || keyName.isEmpty()) return defaultValue;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return defaultValue;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) return defaultValue;
+    QByteArray data;
+    if (readRegularFile(path, &data) != FileRead::Read) return defaultValue;
     const Place place = findKey(data, sectionName, keyName);
     if (!place.keyFound) return defaultValue;
     const Line& line = place.keyLine;
@@ -190,13 +216,9 @@ bool writeIniValue(const QString& path, const QString& section, const QString& k
     const QByteArray valueBytes = toGbk(value, &ok);
     if (!ok) return false;
 
+    // A name that holds something other than a regular file is left as it is.
     QByteArray data;
-    if (QFileInfo::exists(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return false;
-        data = file.readAll();
-        if (file.error() != QFileDevice::NoError) return false;
-    }
+    if (readRegularFile(path, &data) == FileRead::Failed) return false;
 
     const QByteArray eol =
         (data.contains("\r\n") || !data.contains('\n')) ? QByteArray("\r\n") : QByteArray("\n");

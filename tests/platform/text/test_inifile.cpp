@@ -8,7 +8,10 @@
 
 #include <QtTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
 
 using namespace hc::text;
 
@@ -24,6 +27,36 @@ QByteArray gbk(const QString& text)
     Q_ASSERT(ok);
     return bytes;
 }
+
+// For its lifetime: the process is ended after a few seconds (a read that waits forever) and
+// may not grow by more than 512 MB (a read that never ends), so such a fault fails the test.
+class Watchdog {
+public:
+    Watchdog()
+    {
+        ::getrlimit(RLIMIT_AS, &saved_);
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        rlimit lowered = saved_;
+        lowered.rlim_cur = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(512) << 20);
+        if (pages > 0 && (saved_.rlim_max == RLIM_INFINITY || lowered.rlim_cur < saved_.rlim_max))
+            ::setrlimit(RLIMIT_AS, &lowered);
+        ::alarm(20);
+    }
+    ~Watchdog()
+    {
+        ::alarm(0);
+        ::setrlimit(RLIMIT_AS, &saved_);
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    rlimit saved_{};
+};
 
 }  // namespace
 
@@ -371,6 +404,47 @@ private slots:
             !writeIniValue(path_, QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("v")));
         QVERIFY(QFileInfo(path_).isDir());
         QVERIFY(QDir(path_).removeRecursively());
+    }
+
+    // Something else than a regular file under the name (a saboteur's or a mistake) is neither
+    // read nor replaced: the reader gives the default at once, the writer refuses. Before, a
+    // pipe held the open (and start-up) forever and /dev/zero filled the memory.
+    void onlyARegularFileIsReadOrReplaced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a pipe") << "pipe";
+        QTest::newRow("a link to a device without end") << "device";
+        QTest::newRow("a link to a pipe") << "linked pipe";
+    }
+    void onlyARegularFileIsReadOrReplaced()
+    {
+        QFETCH(QString, kind);
+        const QString pipe = dir_.filePath(QStringLiteral("pipe"));
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path_).constData(), 0600), 0);
+        } else if (kind == QLatin1String("device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path_));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            QVERIFY(QFile::link(pipe, path_));
+        }
+        struct stat before {};
+        QCOMPARE(::lstat(QFile::encodeName(path_).constData(), &before), 0);
+        {
+            // A fault here would hang or use up the memory: both end the test instead.
+            const Watchdog watchdog;
+            QCOMPARE(readIniValue(path_, QStringLiteral("设置"), QStringLiteral("启用密码"),
+                                  QStringLiteral("YES")),
+                     QStringLiteral("YES"));
+            QVERIFY(!writeIniValue(path_, QStringLiteral("设置"), QStringLiteral("启用密码"),
+                                   QStringLiteral("NO")));
+        }
+        struct stat after {};
+        QCOMPARE(::lstat(QFile::encodeName(path_).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QVERIFY(QFile::remove(path_));
+        QFile::remove(pipe);
     }
 
     // The file holds the login password's hash: it is its owner's alone, whatever the umask

@@ -140,24 +140,25 @@ QString databaseLockPath(const QString& databasePath)
     return databasePath + QStringLiteral(".lock");
 }
 
-bool holdDatabaseLock(const QString& databasePath, int waitMs)
+DatabaseLock holdDatabaseLock(const QString& databasePath, int waitMs)
 {
     LockState& state = lockState();
     const QString path = databaseLockPath(databasePath);
     if (state.fd >= 0 && state.path != path) releaseDatabaseLock();
     if (state.fd < 0) {
         state.fd = openLockFile(path);
-        if (state.fd < 0) return false;
+        if (state.fd < 0) return DatabaseLock::Unavailable;
         state.path = path;
     }
     // A restore of another copy holds it only while it copies and renames.
     QElapsedTimer waited;
     waited.start();
     while (!setLock(state.fd, F_RDLCK)) {
-        if ((errno != EAGAIN && errno != EACCES) || waited.elapsed() >= waitMs) return false;
+        if (errno != EAGAIN && errno != EACCES) return DatabaseLock::Unavailable;
+        if (waited.elapsed() >= waitMs) return DatabaseLock::Busy;
         ::usleep(50 * 1000);
     }
-    return true;
+    return DatabaseLock::Held;
 }
 
 void releaseDatabaseLock()

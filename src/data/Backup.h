@@ -25,10 +25,15 @@ QString checkBackupFile(const QString& path, const QString& password);
 // it never replaces a file that another copy has open. The lock is an open-file-description
 // lock: it is this process's, and conflicts with the locks of every other open of the file.
 QString databaseLockPath(const QString& databasePath);
+enum class DatabaseLock {
+    Held,         // shared with the other running copies
+    Unavailable,  // no lock file can be opened or locked (a read-only folder): run without it
+    Busy,         // a restore of another copy still held it when the wait ran out
+};
 // Takes the shared lock for this process, waiting up to waitMs while a restore of another
-// copy holds it exclusively. False when it cannot be had (no lock file can be opened, or the
-// wait ran out); the program then runs without it.
-bool holdDatabaseLock(const QString& databasePath, int waitMs = 10000);
+// copy holds it exclusively. Busy means that the database may be replaced at any moment: the
+// program must not open it then.
+DatabaseLock holdDatabaseLock(const QString& databasePath, int waitMs = 10000);
 // Gives the lock up (tests, which start up many times in one process).
 void releaseDatabaseLock();
 

@@ -19,6 +19,9 @@
 namespace hc::shell {
 
 namespace {
+const QString kRestoreUnderWay = QStringLiteral(
+    "另一个正在运行的禾川租赁软件正在恢复备份数据，请等它结束后再启动本软件。");
+
 std::optional<data::InstallationSettings>& cachedInstallation()
 {
     static std::optional<data::InstallationSettings> value;
@@ -100,8 +103,17 @@ bool startUp(MainWindow& window)
 
     // Every running copy shares the lock, so that no restore replaces the file under it; with
     // the lock held, no restore of another copy is under way and any copy it left is stale.
-    if (data::holdDatabaseLock(data::databasePath()))
-        data::removeRestoreLeftovers(data::databasePath());
+    // While a restore of another copy still holds it, the file is about to be replaced: work
+    // done on it now would go into the replaced file and be lost.
+    const data::DatabaseLock lock = data::holdDatabaseLock(data::databasePath());
+    if (lock == data::DatabaseLock::Held) data::removeRestoreLeftovers(data::databasePath());
+    if (lock == data::DatabaseLock::Busy) {
+        std::fprintf(stderr, "hechuan: the database %s is being restored by another copy\n",
+                     QFile::encodeName(data::databasePath()).constData());
+        ui::message(QStringLiteral("数据库连接失败,") + kRestoreUnderWay);
+        ui::endProgram();
+        return false;
+    }
     QString password = databasePassword();
     const bool opened = window.数据库连接1.open(data::databasePath(), password);
     data::wipeSecret(password);

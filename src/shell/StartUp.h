@@ -29,7 +29,8 @@ QString connectionFailureText(data::InstallationStatus status, const QString& su
 
 // Start-up from the main window's creation: connection text, settings, login, database open,
 // shared connection and recordset. True when the main window may be shown; false when the
-// program has been ended (the login refused, the database would not open).
+// program has been ended (the login refused, the database would not open, or a restore of
+// another running copy was still replacing it).
 bool startUp(MainWindow& window);
 
 }  // namespace hc::shell

@@ -25,6 +25,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 
@@ -335,6 +336,60 @@ private slots:
         QCOMPARE(::fcntl(other, F_OFD_SETLK, &fl), -1);
         ::close(other);
         data::releaseDatabaseLock();
+    }
+
+    // A copy started while another copy's restore holds the lock (a large file copies for a
+    // while) opens nothing: the file is about to be replaced, and what it saved would be lost.
+    // The temporary copy beside the database is that restore's own and stays.
+    void startUpWhileAnotherCopyRestoresOpensNothing()
+    {
+        test::ShellFixture f;
+        const QString copy = data::restoreCopyPath(f.database.path());
+        QVERIFY(QFile::copy(f.database.path(), copy));
+        int ready[2], release[2];
+        QCOMPARE(::pipe(ready), 0);
+        QCOMPARE(::pipe(release), 0);
+        const QByteArray lockPath = QFile::encodeName(data::databaseLockPath(f.database.path()));
+        const pid_t restoring = ::fork();
+        if (restoring == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0600);
+            struct flock fl {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            const char ok = (fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0) ? '1' : '0';
+            (void)!::write(ready[1], &ok, 1);
+            char done;
+            (void)!::read(release[0], &done, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        char ok = '0';
+        QVERIFY(::read(ready[0], &ok, 1) == 1 && ok == '1');
+        ::close(ready[0]);
+
+        f.writeSettingsFile(QStringLiteral("[设置]\r\n启用密码=NO\r\n"));
+        f.pressLoginWhenShown();
+        shell::MainWindow window;
+        bool started = true;
+        {
+            test::CapturedStderr log;
+            started = shell::startUp(window);
+        }
+        ::close(release[1]);
+        ::waitpid(restoring, nullptr, 0);
+        data::releaseDatabaseLock();
+
+        QVERIFY(!started);
+        QCOMPARE(f.human.messageTexts(),
+                 QStringList{QStringLiteral("数据库连接失败,另一个正在运行的禾川租赁软件正在恢复备份"
+                                            "数据，请等它结束后再启动本软件。")});
+        QCOMPARE(f.human.endCount, 1);
+        QVERIFY(!window.数据库连接1.isOpen());
+        QVERIFY(globalState().sharedConnection == nullptr);
+        QVERIFY(QFileInfo::exists(copy));
     }
 
     void theRunningProgramLeavesNoCoreFile()

@@ -230,6 +230,12 @@ RestoreResult restoreDatabase(const QString& backupPath, const QString& database
             QFile::remove(copy);
             return finish(RestoreResult::Failed);
         }
+        // The journal's removal reaches the disk before the rename: kept without it after a
+        // power cut, the old journal would be played into the backup when it next opens.
+        if (!syncFolder(QFileInfo(databasePath).absolutePath())) {
+            QFile::remove(copy);
+            return finish(RestoreResult::Failed);
+        }
     }
     if (std::rename(QFile::encodeName(copy).constData(),
                     QFile::encodeName(databasePath).constData()) != 0) {

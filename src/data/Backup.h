@@ -54,7 +54,8 @@ enum class RestoreResult {
 // 2. the backup is copied beside the database under a temporary name, synced, and checked
 //    again as a database with the password;
 // 3. only then releaseDatabase() is called (the caller closes its connection), a hot journal
-//    of the current file is rolled back into it by opening it once, a stale one removed;
+//    of the current file is rolled back into it by opening it once, a stale one removed, and
+//    the folder synced so that the journal is gone on disk too;
 // 4. the copy is renamed over the database and the folder synced.
 // A failure in 1 or 2 leaves the database, its journal and the caller's connection untouched;
 // a failure after 3 leaves the current database closed, whole (rolled back) or, when its hot

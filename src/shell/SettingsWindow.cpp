@@ -224,10 +224,20 @@ void SettingsWindow::restoreBackup()
                            "请先关闭它，再恢复备份数据。"));
     else
         ui::message(QStringLiteral("恢复数据失败！"));
-    // The old file is still in place, whole: work goes on with it as after start-up.
-    if (g.sharedConnection && !g.sharedConnection->isOpen() &&
-        g.sharedConnection->open(data::databasePath(), password) && g.sharedRecordset)
-        g.sharedRecordset->attach(g.sharedConnection);
+    // The old file is still in place: work goes on with it as after start-up. Where it no
+    // longer opens (its journal could not be played back), the program ends as start-up does
+    // then, instead of running on without a database.
+    if (g.sharedConnection && !g.sharedConnection->isOpen()) {
+        const bool reopened = g.sharedConnection->open(data::databasePath(), password);
+        data::wipeSecret(password);
+        if (!reopened) {
+            ui::message(QStringLiteral("数据库连接失败,") + installationSettings().supportContact);
+            ui::endProgram();
+            close();
+            return;
+        }
+        if (g.sharedRecordset) g.sharedRecordset->attach(g.sharedConnection);
+    }
     data::wipeSecret(password);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Controls.h"
 #include "shell/SettingsWindow.h"
 #include "support/EventWatch.h"
+#include "support/FileModes.h"
 
 #include <QCheckBox>
 #include <QApplication>
@@ -527,6 +528,38 @@ private slots:
             QCOMPARE(quickCheck(restored), QStringLiteral("ok"));
             QCOMPARE(contractIds(restored), QStringList{QStringLiteral("backed up")});
         }
+    }
+
+    // The old file's hot journal cannot be played back (the file went read-only meanwhile):
+    // nothing is replaced, and as the old file no longer opens the program ends as start-up
+    // does, instead of running on without a database.
+    void restoreThatCannotReopenTheOldFileEndsTheProgram()
+    {
+        RestoreScene scene;
+        REQUIRE_PASSES(scene.prepare(QStringLiteral("backed up"), QStringLiteral("saved")));
+        auto& [f, c, shared, backup] = scene;
+        REQUIRE_PASSES(leaveHotJournal(f.database.path(), f.database.password()));
+        const QString journal = f.database.path() + QStringLiteral("-journal");
+        const QByteArray fileBefore = test::readBytes(f.database.path());
+        const QByteArray journalBefore = test::readBytes(journal);
+        const QFileDevice::Permissions mode = QFile::permissions(f.database.path());
+        QVERIFY(QFile::setPermissions(f.database.path(), QFileDevice::ReadOwner));
+
+        shell::SettingsWindow w;
+        f.human.chooseNext(backup);
+        {
+            test::FileModesBind modes;
+            QTest::mouseClick(w.按钮恢复备份数据, Qt::LeftButton);
+        }
+        QFile::setPermissions(f.database.path(), mode);
+        QCOMPARE(f.human.messageTexts().mid(1),
+                 (QStringList{QStringLiteral("恢复数据失败！"),
+                              QStringLiteral("数据库连接失败,") +
+                                  f.database.installation().supportContact}));
+        QCOMPARE(f.human.endCount, 1);
+        QCOMPARE(test::readBytes(f.database.path()), fileBefore);
+        QCOMPARE(test::readBytes(journal), journalBefore);
+        QVERIFY(!QFileInfo::exists(data::restoreCopyPath(f.database.path())));
     }
 
     void restoreRefusesWhileAnotherCopyRuns()

@@ -82,7 +82,9 @@ bool Recordset::open(const QString& text, int kind, const QVariantList& values)
             return fail(error);
         if (sqlite3_column_count(st.get()) == 0) {
             // DELETE, UPDATE and the like: run, and the recordset stays closed.
-            return detail::runToEnd(db, st.get(), &error) || fail(error);
+            if (!detail::runToEnd(db, st.get(), &error)) return fail(error);
+            if (detail::renumbersRows(st.get())) connection_->rowsRenumbered();
+            return true;
         }
     } else if (kind == TableName) {
         if (!values.isEmpty())
@@ -203,6 +205,7 @@ void Recordset::close()
     columns_.clear();
     fieldCache_.clear();
     rowids_.clear();
+    rowidsLost_ = false;
     rows_.clear();
     current_ = -1;
     pending_ = pendingInsert_ = pendingReadBack_ = false;
@@ -215,6 +218,26 @@ void Recordset::releaseConnection()
 {
     finalizeStatements();
     registered_ = false;
+}
+
+void Recordset::readRowids()
+{
+    if (!open_ || kind_ != TableName || rowidsLost_) return;
+    sqlite3* db = connection_->handle();
+    detail::Statement st;
+    QString error;
+    std::vector<qint64> now;
+    now.reserve(rowids_.size());
+    int rc = SQLITE_ERROR;
+    if (detail::prepareOne(db, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table_),
+                           st, &error)) {
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+            now.push_back(sqlite3_column_int64(st.get(), 0));
+    }
+    if (rc == SQLITE_DONE && now.size() == rowids_.size())
+        rowids_.swap(now);
+    else
+        rowidsLost_ = true;
 }
 
 void Recordset::finalizeStatements()
@@ -548,6 +571,8 @@ bool Recordset::writableRecord()
         return fail(QStringLiteral("only a table opened by name can be written"));
     if (!connection_ || !connection_->isOpen())
         return fail(QStringLiteral("the connection is closed"));
+    if (rowidsLost_)
+        return fail(QStringLiteral("the table was rebuilt since it was read; open it again"));
     if (current_ < 0)
         return fail(QStringLiteral("no current record"));
     return true;
@@ -639,6 +664,8 @@ bool Recordset::addNew()
         return fail(QStringLiteral("only a table opened by name can be written"));
     if (!connection_ || !connection_->isOpen())
         return fail(QStringLiteral("the connection is closed"));
+    if (rowidsLost_)
+        return fail(QStringLiteral("the table was rebuilt since it was read; open it again"));
     if (!leaveRecord()) return false;
     // Inserted when the recordset leaves it; its rowid is then one above the largest, so the
     // row comes last in table order.

@@ -162,6 +162,12 @@ private:
     bool leaveRecord();        // stores the current record's written values; false when refused
     bool storePending();       // the same, called by the connection before its statements
     void releaseConnection();  // the connection closes: no statement of it may stay
+    // After a VACUUM, which numbers a table's rows anew in the same order: the records take
+    // their rows' new rowids, so that a write still reaches the row it was read from. When the
+    // table holds other rows than those read (other statements added or removed some), no
+    // record can be matched to its row any more, and the recordset takes no write until it is
+    // opened again.
+    void readRowids();
     enum class Store { Insert, Update, Delete };
     sqlite3_stmt* statement(Store store, QString* error);  // prepared once, for changed_
     void finalizeStatements();
@@ -173,6 +179,7 @@ private:
     std::vector<Column> columns_;
     mutable QHash<QString, int> fieldCache_;  // field names as asked → column, or -1
     std::vector<qint64> rowids_;              // kind 2 only
+    bool rowidsLost_ = false;                 // the rows were numbered anew and not matched
     std::vector<std::vector<QVariant>> rows_;
     int current_ = -1;
     mutable QString lastError_;

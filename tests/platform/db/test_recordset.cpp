@@ -7,6 +7,7 @@
 
 using hc::db::Connection;
 using hc::db::Recordset;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -530,6 +531,59 @@ private slots:
         QVERIFY(!rs->deleteCurrent());
         QCOMPARE(rs->recordCount(), 1);
         QCOMPARE(names(c), texts({"钢管"}));
+    }
+
+    // VACUUM numbers a table's rows anew (a deleted row leaves a gap that it closes): a table
+    // held open across it still writes, appends and deletes the records it shows, however the
+    // VACUUM was run; when the table no longer holds the rows that were read, it takes no write.
+    void tableHeldOpenAcrossAVacuum_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("rowsChangedMeanwhile");
+        QTest::newRow("execute") << u"execute"_s << false;
+        QTest::newRow("SQL text of a recordset") << u"recordset"_s << false;
+        QTest::newRow("after a comment, in lower case") << u"comment"_s << false;
+        QTest::newRow("rows deleted by another statement") << u"execute"_s << true;
+    }
+    void tableHeldOpenAcrossAVacuum()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, rowsChangedMeanwhile);
+        Connection& c = db->connection();
+        QVERIFY(rs->open(kMaterials, Recordset::TableName));
+        for (const char* n : {"A", "B", "C", "D"}) QVERIFY(append(*rs, QString::fromLatin1(n)));
+        QVERIFY(rs->moveFirst());
+        QVERIFY(rs->deleteCurrent());  // rowids 2, 3, 4 are left
+        QVERIFY(rs->writeText(QStringLiteral("规格"), QStringLiteral("b")));  // stored before it
+        if (rowsChangedMeanwhile)
+            QVERIFY(c.execute(QStringLiteral("DELETE FROM 材料型号管理模块 WHERE 品名 = 'D'")));
+        if (how == u"execute"_s) {
+            QVERIFY(c.execute(QStringLiteral("VACUUM")));
+        } else if (how == u"recordset"_s) {
+            Recordset other;
+            other.attach(&c);
+            QVERIFY(other.open(QStringLiteral("VACUUM"), Recordset::SqlText));
+        } else {
+            QVERIFY(c.execute(QStringLiteral("/* free pages */ vacuum;")));
+        }
+        QVERIFY(rs->moveNext());
+        if (rowsChangedMeanwhile) {
+            QVERIFY(!rs->writeText(QStringLiteral("规格"), QStringLiteral("c")));
+            QVERIFY(!rs->deleteCurrent());
+            QVERIFY(!rs->addNew());
+            rs->close();
+            QCOMPARE(names(c), texts({"B", "C"}));
+            return;
+        }
+        QVERIFY(rs->writeText(QStringLiteral("规格"), QStringLiteral("c")));
+        QVERIFY(rs->moveNext());
+        QVERIFY(rs->deleteCurrent());
+        QVERIFY(append(*rs, QStringLiteral("E")));
+        QVERIFY(rs->writeText(QStringLiteral("规格"), QStringLiteral("e")));
+        rs->close();
+        QCOMPARE(stored(*db, QStringLiteral("SELECT 'rows' AS t, group_concat(品名 || 规格) AS v "
+                                            "FROM (SELECT * FROM 材料型号管理模块 ORDER BY rowid)")),
+                 QStringLiteral("rows:Bb,Cc,Ee"));
     }
 
     void sqlTextWithBoundValues_data()

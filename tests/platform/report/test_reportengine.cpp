@@ -844,6 +844,10 @@ void TestReportEngine::queriesThatDoNotOnlyReadAreRefused_data()
     QTest::newRow("temporary table") << u"CREATE TEMP TABLE t AS SELECT * FROM 收付款管理"_s;
     QTest::newRow("export function") << u"SELECT sqlcipher_export('main')"_s;
     QTest::newRow("drop") << u"DROP TABLE 收付款管理"_s;
+    QTest::newRow("a second statement after a query")
+        << u"SELECT * FROM 收付款管理; DELETE FROM 收付款管理"_s;
+    QTest::newRow("a second statement after a comment")
+        << u"SELECT * FROM 收付款管理 -- ;\n; UPDATE 收付款管理 SET 收付款金额 = 0"_s;
 }
 
 // Over the program's own connection, which can write, the engine still runs nothing but a

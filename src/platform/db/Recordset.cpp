@@ -218,6 +218,9 @@ void Recordset::releaseConnection()
 {
     finalizeStatements();
     registered_ = false;
+    // Opened again, the file may hold other rows under the rowids read (a restored copy, a
+    // VACUUM of another connection): the records are not matched to rows any more.
+    rowidsLost_ = true;
 }
 
 void Recordset::readRowids()
@@ -572,7 +575,7 @@ bool Recordset::writableRecord()
     if (!connection_ || !connection_->isOpen())
         return fail(QStringLiteral("the connection is closed"));
     if (rowidsLost_)
-        return fail(QStringLiteral("the table was rebuilt since it was read; open it again"));
+        return fail(QStringLiteral("the table may hold other rows since it was read; open it again"));
     if (current_ < 0)
         return fail(QStringLiteral("no current record"));
     return true;
@@ -584,10 +587,6 @@ bool Recordset::writableColumn(int column, const QString* field)
     if (column < 0 || size_t(column) >= columns_.size())
         return fail(field ? QStringLiteral("no such field: %1").arg(*field)
                           : QStringLiteral("no such field: column %1").arg(column));
-    if (!registered_) {  // the connection was closed and opened again meanwhile
-        connection_->addRecordset(this);
-        registered_ = true;
-    }
     return true;
 }
 
@@ -665,7 +664,7 @@ bool Recordset::addNew()
     if (!connection_ || !connection_->isOpen())
         return fail(QStringLiteral("the connection is closed"));
     if (rowidsLost_)
-        return fail(QStringLiteral("the table was rebuilt since it was read; open it again"));
+        return fail(QStringLiteral("the table may hold other rows since it was read; open it again"));
     if (!leaveRecord()) return false;
     // Inserted when the recordset leaves it; its rowid is then one above the largest, so the
     // row comes last in table order.

@@ -32,7 +32,8 @@ class Connection;
 // and deletions keep its rows up to date; changes made through other statements meanwhile
 // are seen at the next open. The attached connection must outlive the recordset's use;
 // attaching closes what the recordset held. Closing the connection stores what the
-// recordset holds and leaves it unable to write.
+// recordset holds and leaves it unable to write until it is opened again, also once the
+// connection is open again (the file may have been replaced meanwhile).
 //
 // Position: right after a successful open the first record is current (none for an empty
 // result). A move that finds no record (past the last, an empty result, a position out of
@@ -179,7 +180,7 @@ private:
     std::vector<Column> columns_;
     mutable QHash<QString, int> fieldCache_;  // field names as asked → column, or -1
     std::vector<qint64> rowids_;              // kind 2 only
-    bool rowidsLost_ = false;                 // the rows were numbered anew and not matched
+    bool rowidsLost_ = false;  // the rows may be numbered otherwise now: no write until reopened
     std::vector<std::vector<QVariant>> rows_;
     int current_ = -1;
     mutable QString lastError_;

@@ -544,6 +544,9 @@ private slots:
         QTest::newRow("SQL text of a recordset") << u"recordset"_s << false;
         QTest::newRow("after a comment, in lower case") << u"comment"_s << false;
         QTest::newRow("rows deleted by another statement") << u"execute"_s << true;
+        // The file may be another one then (a restored copy), or was vacuumed by another
+        // connection meanwhile.
+        QTest::newRow("connection closed and opened again") << u"reopen"_s << true;
     }
     void tableHeldOpenAcrossAVacuum()
     {
@@ -557,7 +560,14 @@ private slots:
         QVERIFY(rs->writeText(QStringLiteral("规格"), QStringLiteral("b")));  // stored before it
         if (rowsChangedMeanwhile)
             QVERIFY(c.execute(QStringLiteral("DELETE FROM 材料型号管理模块 WHERE 品名 = 'D'")));
-        if (how == u"execute"_s) {
+        if (how == u"reopen"_s) {
+            c.close();
+            Connection other;
+            QVERIFY(other.open(db->path(), db->password()));
+            QVERIFY(other.execute(QStringLiteral("VACUUM")));
+            other.close();
+            QVERIFY(c.open(db->path(), db->password()));
+        } else if (how == u"execute"_s) {
             QVERIFY(c.execute(QStringLiteral("VACUUM")));
         } else if (how == u"recordset"_s) {
             Recordset other;
@@ -568,6 +578,9 @@ private slots:
         }
         QVERIFY(rs->moveNext());
         if (rowsChangedMeanwhile) {
+            QString name;  // what was read is still there to read
+            QVERIFY(rs->readText(QStringLiteral("品名"), name));
+            QCOMPARE(name, QStringLiteral("C"));
             QVERIFY(!rs->writeText(QStringLiteral("规格"), QStringLiteral("c")));
             QVERIFY(!rs->deleteCurrent());
             QVERIFY(!rs->addNew());

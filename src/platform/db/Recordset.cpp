@@ -27,6 +27,11 @@ QString quoteIdentifier(const QString& name)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+QString rowsNotMatched()
+{
+    return QStringLiteral("the table may hold other rows since it was read; open it again");
+}
+
 bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
 // A text that SQLite might take for a number when a column's affinity asks for one.
@@ -575,7 +580,7 @@ bool Recordset::writableRecord()
     if (!connection_ || !connection_->isOpen())
         return fail(QStringLiteral("the connection is closed"));
     if (rowidsLost_)
-        return fail(QStringLiteral("the table may hold other rows since it was read; open it again"));
+        return fail(rowsNotMatched());
     if (current_ < 0)
         return fail(QStringLiteral("no current record"));
     return true;
@@ -664,7 +669,7 @@ bool Recordset::addNew()
     if (!connection_ || !connection_->isOpen())
         return fail(QStringLiteral("the connection is closed"));
     if (rowidsLost_)
-        return fail(QStringLiteral("the table may hold other rows since it was read; open it again"));
+        return fail(rowsNotMatched());
     if (!leaveRecord()) return false;
     // Inserted when the recordset leaves it; its rowid is then one above the largest, so the
     // row comes last in table order.

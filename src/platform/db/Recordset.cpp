@@ -753,7 +753,9 @@ bool Recordset::writeDateTime(int column, double oleDate, int /*option*/)
     if (c.type == ColumnType::Number)
         return fail(QStringLiteral("a date cannot be written into the number column %1").arg(c.name));
     const QString iso = text::oleToIso(oleDate);
-    if (iso.isEmpty())
+    // Only a date the stored form holds, so that it reads back: none after 9999-12-31.
+    text::CivilDateTime civil;
+    if (!text::parseIso(iso, &civil, false, nullptr))
         return fail(QStringLiteral("not a date for %1").arg(c.name));
     return writeValue(column, iso);
 }

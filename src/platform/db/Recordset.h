@@ -119,7 +119,8 @@ public:
     // writeNumber: into a text column the single's shortest text; into a DATETIME column it
     // fails.
     // writeDateTime: the OLE date as "yyyy-MM-dd HH:mm:ss"; into a number column, or for a
-    // value outside the calendar, it fails. The option value changes nothing: a date-time is
+    // value that form cannot hold (outside the calendar, after 9999-12-31 23:59:59 once
+    // rounded to the second), it fails. The option value changes nothing: a date-time is
     // stored with the time of day it carries.
     // deleteCurrent stores the current record's written values, then deletes its row alone;
     // the record that followed it becomes current (none when it was the last), so the

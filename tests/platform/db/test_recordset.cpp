@@ -282,6 +282,10 @@ private slots:
                                    << "text:2017-09-29 11:19:28" << "2017-09-29 11:19:28";
         QTest::newRow("before the epoch") << QDateTime(QDate(1899, 12, 29), QTime(6, 0))
                                           << "text:1899-12-29 06:00:00" << "1899-12-29 06:00:00";
+        QTest::newRow("last second of 9999") << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))
+                                             << "text:9999-12-31 23:59:59" << "9999-12-31 23:59:59";
+        QTest::newRow("first day of year 100") << QDateTime(QDate(100, 1, 1), QTime(0, 0))
+                                               << "text:0100-01-01 00:00:00" << "0100-01-01";
     }
     void dateTimes()
     {
@@ -311,6 +315,10 @@ private slots:
         QVERIFY(rs->addNew());
         QVERIFY(!rs->writeDateTime(QStringLiteral("数量"), 43000.0));
         QVERIFY(!rs->writeDateTime(QStringLiteral("日期"), 1.0e9));
+        // After 31 December 9999 (also by rounding to the second) the stored form, and so
+        // every later read, has no date.
+        QVERIFY(!rs->writeDateTime(QStringLiteral("日期"), 2958466.0));
+        QVERIFY(!rs->writeDateTime(QStringLiteral("日期"), 2958465.999999));
         QVERIFY(!rs->writeNumber(QStringLiteral("日期"), 43000.0f));
         QVERIFY(!rs->writeNumber(QStringLiteral("数量"), std::numeric_limits<float>::infinity()));
         QVERIFY(!rs->writeText(QStringLiteral("日期"), QStringLiteral("yesterday")));

@@ -102,6 +102,52 @@ Decimal Decimal::fromDouble(double value)
 
 Decimal Decimal::fromComputed(double value)
 {
+    // A statement converts every record's amount: most lie between 0.001 and 10^15, where
+    // scaling by an exact power of ten puts their 15 significant digits before the point. The
+    // scaled product is within 1/16 of the exact one (half a unit in the last place, below
+    // 10^15), so unless its fraction is near a half it rounds to the same whole number as
+    // the exact value's digits would.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                         1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+    const double size = std::fabs(value);
+    if (size >= 1e-3 && size < 1e15) {
+        // The places that leave 15 digits before the point: 14 minus the decimal exponent.
+        int places = 14;
+        double scaled = size;
+        if (size >= 1.0) {
+            int e = 0;
+            while (e < 14 && size >= kPowers[e + 1]) ++e;
+            places -= e;
+            scaled = size * kPowers[places];
+        } else {
+            int e = 1;
+            while (e < 3 && size * kPowers[e] < 1.0) ++e;
+            places += e;
+            scaled = size * kPowers[places];
+        }
+        // An exponent misjudged at a power of ten leaves the scaled value outside these bounds,
+        // or so close to one that it rounds to that power of ten either way.
+        if (scaled >= 1e14 && scaled < 1e15) {
+            const double whole = std::floor(scaled);
+            const double fraction = scaled - whole;
+            if (std::fabs(fraction - 0.5) > 0.25) {
+                long long units = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
+                while (places > 0 && units % 10 == 0) {
+                    units /= 10;
+                    --places;
+                }
+                Decimal d;
+                d.units_ = value < 0 ? -units : units;
+                d.scale_ = places;
+                return d;
+            }
+        }
+    }
+    return fromComputedDigits(value);
+}
+
+Decimal Decimal::fromComputedDigits(double value)
+{
     if (!std::isfinite(value)) return approximate(value);
     if (value == 0.0) return {};
     // "d.dddddddddddddde±x": the 15 significant digits, correctly rounded.

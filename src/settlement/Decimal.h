@@ -24,6 +24,10 @@ public:
     // a rent of 0.015, which doubles give as 0.46499999999999997, is 0.465. For a double that
     // came from a stored decimal it is the same decimal as fromDouble.
     static Decimal fromComputed(double value);
+    // The same decimal found the long way, from the value's 15-digit text. fromComputed takes
+    // a shortcut for the values a statement computes and comes here for any other (and for a
+    // value too near a half at its 15th digit for the shortcut to tell the way it rounds).
+    static Decimal fromComputedDigits(double value);
 
     Decimal operator+(const Decimal& other) const;
     Decimal operator-(const Decimal& other) const;

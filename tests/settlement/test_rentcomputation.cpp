@@ -7,6 +7,8 @@
 #include "settlement/StatementTotals.h"
 
 #include <QtTest>
+#include <cmath>
+#include <vector>
 
 using namespace hc;
 using namespace hc::settlement;
@@ -77,6 +79,7 @@ private slots:
     void computedDecimals_data();
     void computedDecimals();
     void roundingAgreesWithTheDecimal();
+    void computedDecimalsAgreeWithTheirDigits();
     void statementLine_data();
     void statementLine();
     void periodText();
@@ -382,6 +385,49 @@ void TestRentComputation::roundingAgreesWithTheDecimal()
                 if (roundedHalfAway(value, places) != expected)
                     QFAIL(qPrintable(u"%1 to %2 places"_s.arg(value, 0, 'g', 17).arg(places)));
             }
+        }
+    }
+}
+
+void TestRentComputation::computedDecimalsAgreeWithTheirDigits()
+{
+    // The shortcut of fromComputed gives the decimal of the value's 15-digit text: the amounts
+    // of statements, values a unit in the last place either side of every power of ten it
+    // meets, and values a few units from a half at their 15th digit.
+    std::vector<double> values;
+    for (int i = 1; i <= 20000; ++i) {
+        const double day = double(i % 400 + 1);
+        for (const double v : {i * 0.001, i * 0.0125, day * (i * 0.5) * 0.012,
+                               day * (i * 1.5) * 0.015, (day * 2104.1) * (i * 0.00001), i / 7.0,
+                               i * 123456.789, 1.0 / i})
+            values.push_back(v);
+    }
+    for (double p = 1e-4; p < 1e17; p *= 10) {
+        for (const double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300)}) {
+            double w = v;
+            for (int k = 0; k < 4; ++k, w = std::nextafter(w, 0.0)) values.push_back(w);
+            w = v;
+            for (int k = 0; k < 4; ++k, w = std::nextafter(w, 1e300)) values.push_back(w);
+        }
+    }
+    // The first six lie just below a half, but scaled they land on it.
+    for (const double half : {31633.86252332505, 0.99410678433304644, 0.0037564376123091847,
+                              1583321.8937525449, 88892477157.045746, 448.90564262741549,
+                              0.1234567890123455, 2.675000000000005, 0.4650000000000005,
+                              123456789.1234565, 99999999999999.95, 999999999999999.5,
+                              0.009999999999999995, 0.001234567890123455}) {
+        double w = half;
+        for (int k = 0; k < 40; ++k, w = std::nextafter(w, 0.0)) values.push_back(w);
+        w = half;
+        for (int k = 0; k < 40; ++k, w = std::nextafter(w, 1e300)) values.push_back(w);
+    }
+    for (const double v : values) {
+        for (const double signedValue : {v, -v}) {
+            const QString fast = Decimal::fromComputed(signedValue).text();
+            const QString digits = Decimal::fromComputedDigits(signedValue).text();
+            if (fast != digits)
+                QFAIL(qPrintable(u"%1: %2, its digits %3"_s.arg(signedValue, 0, 'g', 17)
+                                     .arg(fast, digits)));
         }
     }
 }

@@ -305,6 +305,7 @@ bool Connection::execute(const QString& sql, const QVariantList& values)
         }
         if (!detail::runToEnd(db_, st.get(), &lastError_))
             return false;
+        if (detail::renumbersRows(st.get())) rowsRenumbered();
     }
     if (!any) {
         lastError_ = QStringLiteral("the SQL text holds no statement");
@@ -394,6 +395,11 @@ void Connection::addRecordset(Recordset* recordset)
 {
     if (std::find(recordsets_.begin(), recordsets_.end(), recordset) == recordsets_.end())
         recordsets_.push_back(recordset);
+}
+
+void Connection::rowsRenumbered()
+{
+    for (Recordset* r : recordsets_) r->readRowids();
 }
 
 void Connection::removeRecordset(Recordset* recordset)

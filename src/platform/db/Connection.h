@@ -95,6 +95,7 @@ private:
     friend class Recordset;
     void addRecordset(Recordset* recordset);
     void removeRecordset(Recordset* recordset);
+    void rowsRenumbered();  // after a VACUUM: the recordsets read their rows' rowids again
     void opened(const QString& path, const QString& password);
     struct CachedStatement;
     std::vector<std::unique_ptr<CachedStatement>> statements_;  // the latest last

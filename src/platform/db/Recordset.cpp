@@ -27,6 +27,11 @@ QString quoteIdentifier(const QString& name)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+QString rowsNotMatched()
+{
+    return QStringLiteral("the table may hold other rows since it was read; open it again");
+}
+
 bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
 // A text that SQLite might take for a number when a column's affinity asks for one.
@@ -82,7 +87,9 @@ bool Recordset::open(const QString& text, int kind, const QVariantList& values)
             return fail(error);
         if (sqlite3_column_count(st.get()) == 0) {
             // DELETE, UPDATE and the like: run, and the recordset stays closed.
-            return detail::runToEnd(db, st.get(), &error) || fail(error);
+            if (!detail::runToEnd(db, st.get(), &error)) return fail(error);
+            if (detail::renumbersRows(st.get())) connection_->rowsRenumbered();
+            return true;
         }
     } else if (kind == TableName) {
         if (!values.isEmpty())
@@ -203,6 +210,7 @@ void Recordset::close()
     columns_.clear();
     fieldCache_.clear();
     rowids_.clear();
+    rowidsLost_ = false;
     rows_.clear();
     current_ = -1;
     pending_ = pendingInsert_ = pendingReadBack_ = false;
@@ -215,6 +223,29 @@ void Recordset::releaseConnection()
 {
     finalizeStatements();
     registered_ = false;
+    // Opened again, the file may hold other rows under the rowids read (a restored copy, a
+    // VACUUM of another connection): the records are not matched to rows any more.
+    rowidsLost_ = true;
+}
+
+void Recordset::readRowids()
+{
+    if (!open_ || kind_ != TableName || rowidsLost_) return;
+    sqlite3* db = connection_->handle();
+    detail::Statement st;
+    QString error;
+    std::vector<qint64> now;
+    now.reserve(rowids_.size());
+    int rc = SQLITE_ERROR;
+    if (detail::prepareOne(db, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table_),
+                           st, &error)) {
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+            now.push_back(sqlite3_column_int64(st.get(), 0));
+    }
+    if (rc == SQLITE_DONE && now.size() == rowids_.size())
+        rowids_.swap(now);
+    else
+        rowidsLost_ = true;
 }
 
 void Recordset::finalizeStatements()
@@ -548,6 +579,8 @@ bool Recordset::writableRecord()
         return fail(QStringLiteral("only a table opened by name can be written"));
     if (!connection_ || !connection_->isOpen())
         return fail(QStringLiteral("the connection is closed"));
+    if (rowidsLost_)
+        return fail(rowsNotMatched());
     if (current_ < 0)
         return fail(QStringLiteral("no current record"));
     return true;
@@ -559,10 +592,6 @@ bool Recordset::writableColumn(int column, const QString* field)
     if (column < 0 || size_t(column) >= columns_.size())
         return fail(field ? QStringLiteral("no such field: %1").arg(*field)
                           : QStringLiteral("no such field: column %1").arg(column));
-    if (!registered_) {  // the connection was closed and opened again meanwhile
-        connection_->addRecordset(this);
-        registered_ = true;
-    }
     return true;
 }
 
@@ -639,6 +668,8 @@ bool Recordset::addNew()
         return fail(QStringLiteral("only a table opened by name can be written"));
     if (!connection_ || !connection_->isOpen())
         return fail(QStringLiteral("the connection is closed"));
+    if (rowidsLost_)
+        return fail(rowsNotMatched());
     if (!leaveRecord()) return false;
     // Inserted when the recordset leaves it; its rowid is then one above the largest, so the
     // row comes last in table order.
@@ -722,7 +753,9 @@ bool Recordset::writeDateTime(int column, double oleDate, int /*option*/)
     if (c.type == ColumnType::Number)
         return fail(QStringLiteral("a date cannot be written into the number column %1").arg(c.name));
     const QString iso = text::oleToIso(oleDate);
-    if (iso.isEmpty())
+    // Only a date the stored form holds, so that it reads back: none after 9999-12-31.
+    text::CivilDateTime civil;
+    if (!text::parseIso(iso, &civil, false, nullptr))
         return fail(QStringLiteral("not a date for %1").arg(c.name));
     return writeValue(column, iso);
 }

@@ -32,7 +32,8 @@ class Connection;
 // and deletions keep its rows up to date; changes made through other statements meanwhile
 // are seen at the next open. The attached connection must outlive the recordset's use;
 // attaching closes what the recordset held. Closing the connection stores what the
-// recordset holds and leaves it unable to write.
+// recordset holds and leaves it unable to write until it is opened again, also once the
+// connection is open again (the file may have been replaced meanwhile).
 //
 // Position: right after a successful open the first record is current (none for an empty
 // result). A move that finds no record (past the last, an empty result, a position out of
@@ -118,7 +119,8 @@ public:
     // writeNumber: into a text column the single's shortest text; into a DATETIME column it
     // fails.
     // writeDateTime: the OLE date as "yyyy-MM-dd HH:mm:ss"; into a number column, or for a
-    // value outside the calendar, it fails. The option value changes nothing: a date-time is
+    // value that form cannot hold (outside the calendar, after 9999-12-31 23:59:59 once
+    // rounded to the second), it fails. The option value changes nothing: a date-time is
     // stored with the time of day it carries.
     // deleteCurrent stores the current record's written values, then deletes its row alone;
     // the record that followed it becomes current (none when it was the last), so the
@@ -162,6 +164,12 @@ private:
     bool leaveRecord();        // stores the current record's written values; false when refused
     bool storePending();       // the same, called by the connection before its statements
     void releaseConnection();  // the connection closes: no statement of it may stay
+    // After a VACUUM, which numbers a table's rows anew in the same order: the records take
+    // their rows' new rowids, so that a write still reaches the row it was read from. When the
+    // table holds other rows than those read (other statements added or removed some), no
+    // record can be matched to its row any more, and the recordset takes no write until it is
+    // opened again.
+    void readRowids();
     enum class Store { Insert, Update, Delete };
     sqlite3_stmt* statement(Store store, QString* error);  // prepared once, for changed_
     void finalizeStatements();
@@ -173,6 +181,7 @@ private:
     std::vector<Column> columns_;
     mutable QHash<QString, int> fieldCache_;  // field names as asked → column, or -1
     std::vector<qint64> rowids_;              // kind 2 only
+    bool rowidsLost_ = false;  // the rows may be numbered otherwise now: no write until reopened
     std::vector<std::vector<QVariant>> rows_;
     int current_ = -1;
     mutable QString lastError_;

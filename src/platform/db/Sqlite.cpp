@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QMetaType>
 #include <cstdint>
+#include <cstring>
 
 namespace hc::db::detail {
 
@@ -122,6 +123,29 @@ bool bindAll(sqlite3_stmt* stmt, const QVariantList& values, QString* error)
         if (!bindValue(stmt, i + 1, values.at(i), error)) return false;
     }
     return true;
+}
+
+bool renumbersRows(sqlite3_stmt* stmt)
+{
+    const char* p = sqlite3_sql(stmt);
+    if (!p) return false;
+    // Blanks and comments may come before the keyword.
+    for (;;) {
+        if (*p == ' ' || (*p >= '\t' && *p <= '\r')) {
+            ++p;
+        } else if (p[0] == '-' && p[1] == '-') {
+            while (*p && *p != '\n') ++p;
+        } else if (p[0] == '/' && p[1] == '*') {
+            const char* end = std::strstr(p + 2, "*/");
+            if (!end) return false;
+            p = end + 2;
+        } else {
+            break;
+        }
+    }
+    const char next = sqlite3_strnicmp(p, "VACUUM", 6) == 0 ? p[6] : 'x';
+    return !((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') ||
+             (next >= '0' && next <= '9') || next == '_' || (next & 0x80));
 }
 
 bool runToEnd(sqlite3* db, sqlite3_stmt* stmt, QString* error)

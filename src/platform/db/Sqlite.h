@@ -48,6 +48,10 @@ bool bindAll(sqlite3_stmt* stmt, const QVariantList& values, QString* error);
 // Binds one value (1-based index) as bindAll does.
 bool bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, QString* error);
 
+// True for a VACUUM, which rebuilds every table and may number its rows anew (in the same
+// order): what holds a table's rowids has to read them again.
+bool renumbersRows(sqlite3_stmt* stmt);
+
 // Steps a statement to its end, dropping any rows.
 bool runToEnd(sqlite3* db, sqlite3_stmt* stmt, QString* error);
 

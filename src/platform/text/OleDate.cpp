@@ -64,9 +64,11 @@ void splitOle(double ole, qint64* days, qint64* seconds)
     double frac = std::fabs(ole - whole);
     qint64 secs = qint64(std::llround(frac * double(kSecondsPerDay)));
     qint64 d = qint64(whole);
-    if (secs >= kSecondsPerDay) {  // rounding carried into the next day
+    // Rounding carried into the next day, which is the next day count also before
+    // 1899-12-30: the time of day counts forward there as well.
+    if (secs >= kSecondsPerDay) {
         secs -= kSecondsPerDay;
-        d += ole < 0 ? -1 : 1;
+        d += 1;
     }
     *days = d;
     *seconds = secs;

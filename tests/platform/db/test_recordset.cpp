@@ -7,6 +7,7 @@
 
 using hc::db::Connection;
 using hc::db::Recordset;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -281,6 +282,10 @@ private slots:
                                    << "text:2017-09-29 11:19:28" << "2017-09-29 11:19:28";
         QTest::newRow("before the epoch") << QDateTime(QDate(1899, 12, 29), QTime(6, 0))
                                           << "text:1899-12-29 06:00:00" << "1899-12-29 06:00:00";
+        QTest::newRow("last second of 9999") << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))
+                                             << "text:9999-12-31 23:59:59" << "9999-12-31 23:59:59";
+        QTest::newRow("first day of year 100") << QDateTime(QDate(100, 1, 1), QTime(0, 0))
+                                               << "text:0100-01-01 00:00:00" << "0100-01-01";
     }
     void dateTimes()
     {
@@ -310,6 +315,10 @@ private slots:
         QVERIFY(rs->addNew());
         QVERIFY(!rs->writeDateTime(QStringLiteral("数量"), 43000.0));
         QVERIFY(!rs->writeDateTime(QStringLiteral("日期"), 1.0e9));
+        // After 31 December 9999 (also by rounding to the second) the stored form, and so
+        // every later read, has no date.
+        QVERIFY(!rs->writeDateTime(QStringLiteral("日期"), 2958466.0));
+        QVERIFY(!rs->writeDateTime(QStringLiteral("日期"), 2958465.999999));
         QVERIFY(!rs->writeNumber(QStringLiteral("日期"), 43000.0f));
         QVERIFY(!rs->writeNumber(QStringLiteral("数量"), std::numeric_limits<float>::infinity()));
         QVERIFY(!rs->writeText(QStringLiteral("日期"), QStringLiteral("yesterday")));
@@ -530,6 +539,72 @@ private slots:
         QVERIFY(!rs->deleteCurrent());
         QCOMPARE(rs->recordCount(), 1);
         QCOMPARE(names(c), texts({"钢管"}));
+    }
+
+    // VACUUM numbers a table's rows anew (a deleted row leaves a gap that it closes): a table
+    // held open across it still writes, appends and deletes the records it shows, however the
+    // VACUUM was run; when the table no longer holds the rows that were read, it takes no write.
+    void tableHeldOpenAcrossAVacuum_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("rowsChangedMeanwhile");
+        QTest::newRow("execute") << u"execute"_s << false;
+        QTest::newRow("SQL text of a recordset") << u"recordset"_s << false;
+        QTest::newRow("after a comment, in lower case") << u"comment"_s << false;
+        QTest::newRow("rows deleted by another statement") << u"execute"_s << true;
+        // The file may be another one then (a restored copy), or was vacuumed by another
+        // connection meanwhile.
+        QTest::newRow("connection closed and opened again") << u"reopen"_s << true;
+    }
+    void tableHeldOpenAcrossAVacuum()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, rowsChangedMeanwhile);
+        Connection& c = db->connection();
+        QVERIFY(rs->open(kMaterials, Recordset::TableName));
+        for (const char* n : {"A", "B", "C", "D"}) QVERIFY(append(*rs, QString::fromLatin1(n)));
+        QVERIFY(rs->moveFirst());
+        QVERIFY(rs->deleteCurrent());  // rowids 2, 3, 4 are left
+        QVERIFY(rs->writeText(QStringLiteral("规格"), QStringLiteral("b")));  // stored before it
+        if (rowsChangedMeanwhile)
+            QVERIFY(c.execute(QStringLiteral("DELETE FROM 材料型号管理模块 WHERE 品名 = 'D'")));
+        if (how == u"reopen"_s) {
+            c.close();
+            Connection other;
+            QVERIFY(other.open(db->path(), db->password()));
+            QVERIFY(other.execute(QStringLiteral("VACUUM")));
+            other.close();
+            QVERIFY(c.open(db->path(), db->password()));
+        } else if (how == u"execute"_s) {
+            QVERIFY(c.execute(QStringLiteral("VACUUM")));
+        } else if (how == u"recordset"_s) {
+            Recordset other;
+            other.attach(&c);
+            QVERIFY(other.open(QStringLiteral("VACUUM"), Recordset::SqlText));
+        } else {
+            QVERIFY(c.execute(QStringLiteral("/* free pages */ vacuum;")));
+        }
+        QVERIFY(rs->moveNext());
+        if (rowsChangedMeanwhile) {
+            QString name;  // what was read is still there to read
+            QVERIFY(rs->readText(QStringLiteral("品名"), name));
+            QCOMPARE(name, QStringLiteral("C"));
+            QVERIFY(!rs->writeText(QStringLiteral("规格"), QStringLiteral("c")));
+            QVERIFY(!rs->deleteCurrent());
+            QVERIFY(!rs->addNew());
+            rs->close();
+            QCOMPARE(names(c), texts({"B", "C"}));
+            return;
+        }
+        QVERIFY(rs->writeText(QStringLiteral("规格"), QStringLiteral("c")));
+        QVERIFY(rs->moveNext());
+        QVERIFY(rs->deleteCurrent());
+        QVERIFY(append(*rs, QStringLiteral("E")));
+        QVERIFY(rs->writeText(QStringLiteral("规格"), QStringLiteral("e")));
+        rs->close();
+        QCOMPARE(stored(*db, QStringLiteral("SELECT 'rows' AS t, group_concat(品名 || 规格) AS v "
+                                            "FROM (SELECT * FROM 材料型号管理模块 ORDER BY rowid)")),
+                 QStringLiteral("rows:Bb,Cc,Ee"));
     }
 
     void sqlTextWithBoundValues_data()

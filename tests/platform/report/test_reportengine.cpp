@@ -140,6 +140,7 @@ private slots:
     void queriesThatDoNotOnlyReadAreRefused_data();
     void queriesThatDoNotOnlyReadAreRefused();
     void queriesReadOverTheProgramsConnection();
+    void readingLeavesNoLock();
 
 private:
     QTemporaryDir dir_;
@@ -844,6 +845,10 @@ void TestReportEngine::queriesThatDoNotOnlyReadAreRefused_data()
     QTest::newRow("temporary table") << u"CREATE TEMP TABLE t AS SELECT * FROM 收付款管理"_s;
     QTest::newRow("export function") << u"SELECT sqlcipher_export('main')"_s;
     QTest::newRow("drop") << u"DROP TABLE 收付款管理"_s;
+    QTest::newRow("a second statement after a query")
+        << u"SELECT * FROM 收付款管理; DELETE FROM 收付款管理"_s;
+    QTest::newRow("a second statement after a comment")
+        << u"SELECT * FROM 收付款管理 -- ;\n; UPDATE 收付款管理 SET 收付款金额 = 0"_s;
 }
 
 // Over the program's own connection, which can write, the engine still runs nothing but a
@@ -925,6 +930,36 @@ void TestReportEngine::queriesReadOverTheProgramsConnection()
     QVERIFY2(report.lastError().isEmpty(), qPrintable(report.lastError()));
     QCOMPARE(rs.recordCount(), 1);
     QCOMPARE(rs.value(0, u"收付款金额"_s), FieldValue(300.0));
+}
+
+// Once a report has read its rows (or had its query refused), nothing of it holds the file:
+// the program's connection can VACUUM, which no statement may be stepping through, and another
+// connection can write.
+void TestReportEngine::readingLeavesNoLock()
+{
+    hc::test::TestDatabase db;
+    QVERIFY(db.isValid());
+    hc::db::Connection& c = db.connection();
+    QVERIFY(addPayment(c, u"C1"_s, u"甲"_s, u"收款"_s, u"2018-03-05 00:00:00"_s, 300, QString()));
+    QVERIFY(addPayment(c, u"C1"_s, u"甲"_s, u"付款"_s, u"2018-03-06 00:00:00"_s, 40, QString()));
+    ReportObject report;
+    QVERIFY(report.loadFromFile(templatePath(u"收付款明细表.grf"_s)));
+    ReportRecordset& rs = report.detailGrid()->recordset();
+    rs.setConnectionText(c.connectionText());
+    for (const QString& query : {u"SELECT * FROM 收付款管理 ORDER BY rowid"_s,
+                                 u"SELECT * FROM 收付款管理; DELETE FROM 收付款管理"_s}) {
+        rs.setQuery(query);
+        report.generate();
+        QVERIFY2(c.execute(u"VACUUM"_s), qPrintable(c.lastError()));
+        hc::db::Connection other;
+        QVERIFY(other.open(db.path(), db.password()));
+        QVERIFY2(other.execute(u"UPDATE 收付款管理 SET 备注 = ?"_s, {query}),
+                 qPrintable(other.lastError()));
+    }
+    QCOMPARE(rs.recordCount(), 0);  // the second query was refused
+    rs.setQuery(u"SELECT * FROM 收付款管理 ORDER BY rowid"_s);
+    report.generate();
+    QCOMPARE(rs.recordCount(), 2);
 }
 
 QTEST_MAIN(TestReportEngine)

@@ -103,8 +103,15 @@ private slots:
             << 43164.999999 << u"2018-03-06 00:00:00"_s << u"2018-03-06"_s;
         QTest::newRow("before 1899-12-30")
             << -1.5 << u"1899-12-29 12:00:00"_s << u"1899-12-29 12:00:00"_s;
-        QTest::newRow("rounds back a day before 1899-12-30")
-            << -1.999999 << u"1899-12-28 00:00:00"_s << u"1899-12-28"_s;
+        // 29 December 1899, 23:59:59.9: the next midnight is 30 December.
+        QTest::newRow("rounds into the next day before 1899-12-30")
+            << -1.999999 << u"1899-12-30 00:00:00"_s << u"1899-12-30"_s;
+        QTest::newRow("rounds into the next day from 30 December 1899")
+            << -0.9999999 << u"1899-12-31 00:00:00"_s << u"1899-12-31"_s;
+        QTest::newRow("rounds into the next day on 1 January 100")
+            << -657434.999999 << u"0100-01-02 00:00:00"_s << u"0100-01-02"_s;
+        QTest::newRow("half a second before 1899-12-30 rounds up")
+            << -1.0 - 0.5 / 86400.0 << u"1899-12-29 00:00:01"_s << u"1899-12-29 00:00:01"_s;
         QTest::newRow("after 9999") << 2958466.0 << u"10000-01-01 00:00:00"_s << u"10000-01-01"_s;
         QTest::newRow("out of range") << 4.0e6 << QString() << QString();
         QTest::newRow("not a number") << double(NAN) << QString() << QString();

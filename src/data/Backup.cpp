@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "Files.h"
+#include "Installation.h"
 #include "Schema.h"
 #include "Settings.h"
 #include "platform/db/Connection.h"
@@ -31,7 +32,25 @@ QString backupOnExit(const QString& autoBackupSetting, const QString& backupFold
     if (!isSwitchOn(autoBackupSetting)) return {};
     const QString folder = backupFolder.isEmpty() ? programFolder() : backupFolder;
     const QString target = folder + QLatin1Char('/') + backupFileName(moment);
-    if (!sys::copyFile(databasePath(), target)) return {};
+    // The file alone is not always the whole database: another running copy may be in the
+    // middle of a save, or was killed in one and left the hot journal that undoes it. So the
+    // copy is made inside a read transaction: the open plays such a journal back, and while
+    // the transaction lasts no writer changes the file. Where it does not open, the file is
+    // copied as it is.
+    db::Connection reader;
+    {
+        InstallationSettings installation;
+        installation.read(installationPath());
+        if (!installation.databasePassword.isEmpty() &&
+            reader.open(databasePath(), installation.databasePassword) &&
+            !(reader.execute(QStringLiteral("BEGIN")) &&
+              reader.execute(QStringLiteral("SELECT count(*) FROM sqlite_master"))))
+            reader.close();
+        wipeSecret(installation.databasePassword);
+    }
+    const bool copied = sys::copyFile(databasePath(), target);
+    reader.close();
+    if (!copied) return {};
     return target;
 }
 

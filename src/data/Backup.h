@@ -9,7 +9,9 @@ namespace hc::data {
 // "备份数据" + the date and time + ".mdb": only characters a file name may hold.
 QString backupFileName(const QDateTime& moment);
 
-// Copies the closed database file into the backup folder when the switch is exactly "YES".
+// Copies the closed database file into the backup folder when the switch is exactly "YES",
+// inside a read transaction of its own, so that the copy is whole also while another running
+// copy saves or after one was killed during a save.
 // An empty folder text stands for the program folder. A failed copy leaves no file and is
 // not reported. Returns the target path, or an empty text when no copy was made.
 QString backupOnExit(const QString& autoBackupSetting, const QString& backupFolder,

@@ -562,6 +562,56 @@ private slots:
         QVERIFY(!QFileInfo::exists(data::restoreCopyPath(f.database.path())));
     }
 
+    // Another copy of the program was killed during a save and left a hot journal: the exit
+    // backup, a copy of the file alone, holds the file as it is once that journal is played
+    // back, not the half-written transaction.
+    void backupOnExitBesideAHotJournalHoldsTheWholeFile()
+    {
+        RestoreScene scene;
+        REQUIRE_PASSES(scene.prepare(QStringLiteral("backed up"), QStringLiteral("saved")));
+        auto& [f, c, shared, backup] = scene;
+        // Rows stored before, so that the killed save overwrote pages already in the file.
+        QVERIFY(c.begin());
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(c.execute(QStringLiteral("INSERT INTO 收付款管理 (合同ID, 备注) VALUES (?, ?)"),
+                              {QStringLiteral("kept%1").arg(i), QString(200, QLatin1Char('k'))}));
+        QVERIFY(c.commit());
+        c.close();
+        {
+            const QString journal = f.database.path() + QStringLiteral("-journal");
+            db::Connection killed;
+            QVERIFY(killed.open(f.database.path(), f.database.password()));
+            QVERIFY(killed.execute(QStringLiteral("PRAGMA cache_size=4")));
+            QVERIFY(killed.begin());
+            QVERIFY(killed.execute(QStringLiteral("UPDATE 收付款管理 SET 备注 = ?"),
+                                   {QString(150, QLatin1Char('u'))}));
+            QVERIFY(killed.execute(QStringLiteral("DELETE FROM 合同基本信息")));
+            const QByteArray file = test::readBytes(f.database.path());
+            const QByteArray hot = test::readBytes(journal);
+            QVERIFY(killed.rollback());
+            killed.close();
+            QVERIFY(file != test::readBytes(f.database.path()));
+            test::writeBytes(f.database.path(), file);
+            test::writeBytes(journal, hot);
+        }
+        const QString copy = data::backupOnExit(
+            QStringLiteral("YES"), f.database.folder(),
+            QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5)));
+        QVERIFY(!copy.isEmpty());
+        db::Connection backedUp;
+        QVERIFY(backedUp.open(copy, f.database.password()));
+        QCOMPARE(quickCheck(backedUp), QStringLiteral("ok"));
+        QCOMPARE(contractIds(backedUp),
+                 (QStringList{QStringLiteral("backed up"), QStringLiteral("saved")}));
+        db::Recordset rows;
+        rows.attach(&backedUp);
+        QVERIFY(rows.open(QStringLiteral("SELECT count(*) AS n FROM 收付款管理 WHERE 备注 = ?"),
+                          db::Recordset::SqlText, {QString(200, QLatin1Char('k'))}));
+        QString kept;
+        QVERIFY(rows.readText(QStringLiteral("n"), kept));
+        QCOMPARE(kept, QStringLiteral("300"));
+    }
+
     void restoreRefusesWhileAnotherCopyRuns()
     {
         RestoreScene scene;

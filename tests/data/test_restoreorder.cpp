@@ -8,6 +8,7 @@
 
 #include "data/Backup.h"
 #include "platform/db/Connection.h"
+#include "support/OtherCopies.h"
 #include "support/TestDatabase.h"
 #include "support/TestFiles.h"
 
@@ -66,32 +67,6 @@ extern "C" int fsync(int fd)
     return rc;
 }
 
-namespace {
-
-// A copy of the program killed in the middle of a save: part of a transaction written into
-// the file, and beside it the hot journal that undoes it.
-void leaveHotJournal(const QString& path, const QString& password)
-{
-    const QString journal = path + QStringLiteral("-journal");
-    db::Connection c;
-    QVERIFY(c.open(path, password));
-    QVERIFY(c.execute(QStringLiteral("PRAGMA cache_size=4")));
-    QVERIFY(c.begin());
-    for (int i = 0; i < 300; ++i)
-        QVERIFY(c.execute(
-            QStringLiteral("INSERT INTO 合同基本信息 (合同ID, 建筑单位名称) VALUES (?, ?)"),
-            {QStringLiteral("unsaved%1").arg(i), QString(200, QLatin1Char('x'))}));
-    const QByteArray file = test::readBytes(path);
-    const QByteArray hot = test::readBytes(journal);
-    QVERIFY(c.rollback());
-    c.close();
-    QVERIFY(hot.size() > 512);
-    test::writeBytes(path, file);
-    test::writeBytes(journal, hot);
-}
-
-}  // namespace
-
 class TestRestoreOrder : public QObject {
     Q_OBJECT
 private slots:
@@ -114,7 +89,7 @@ private slots:
         const QString backup = database.folder() + QStringLiteral("/backup.mdb");
         QVERIFY(QFile::copy(path, backup));
         if (hot)
-            leaveHotJournal(path, database.password());
+            test::leaveHotJournal(path, database.password());
         else
             test::writeBytes(journal, QByteArray(1024, '\0'));  // no header: never played
         if (QTest::currentTestFailed()) return;

@@ -9,6 +9,7 @@
 #include "shell/SettingsWindow.h"
 #include "support/EventWatch.h"
 #include "support/FileModes.h"
+#include "support/OtherCopies.h"
 
 #include <QCheckBox>
 #include <QApplication>
@@ -69,73 +70,6 @@ public:
 
 private:
     rlimit saved_{};
-};
-
-// Leaves the database as a copy of the program killed in the middle of a save leaves it: part
-// of a transaction already written into the file, and beside it the hot journal that undoes it.
-void leaveHotJournal(const QString& path, const QString& password)
-{
-    const QString journal = path + QStringLiteral("-journal");
-    db::Connection c;
-    QVERIFY(c.open(path, password));
-    // A small page cache makes the transaction spill pages into the file before its commit.
-    QVERIFY(c.execute(QStringLiteral("PRAGMA cache_size=4")));
-    QVERIFY(c.begin());
-    for (int i = 0; i < 300; ++i)
-        QVERIFY(c.execute(
-            QStringLiteral("INSERT INTO 合同基本信息 (合同ID, 建筑单位名称) VALUES (?, ?)"),
-            {QStringLiteral("unsaved%1").arg(i), QString(200, QLatin1Char('x'))}));
-    const QByteArray file = test::readBytes(path);
-    const QByteArray hot = test::readBytes(journal);
-    QVERIFY(c.rollback());
-    c.close();
-    QVERIFY(file != test::readBytes(path));  // pages of the transaction are in the file
-    QVERIFY(hot.size() > 512);
-    test::writeBytes(path, file);
-    test::writeBytes(journal, hot);
-}
-
-// Another running copy of the program: a process of its own that holds a shared lock on the
-// lock file beside the database until it is let go.
-class OtherCopy {
-public:
-    explicit OtherCopy(const QString& databasePath)
-    {
-        int ready[2], release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
-        const QByteArray lockPath = QFile::encodeName(data::databaseLockPath(databasePath));
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            ::close(release[1]);
-            const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0600);
-            struct flock fl {};
-            fl.l_type = F_RDLCK;
-            fl.l_whence = SEEK_SET;
-            const char ok = (fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0) ? '1' : '0';
-            (void)!::write(ready[1], &ok, 1);
-            char done;
-            (void)!::read(release[0], &done, 1);
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        release_ = release[1];
-        char ok = '0';
-        locked_ = ::read(ready[0], &ok, 1) == 1 && ok == '1';
-        ::close(ready[0]);
-    }
-    ~OtherCopy()
-    {
-        if (release_ >= 0) ::close(release_);  // the read in the child returns
-        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-    }
-    bool holdsTheLock() const { return locked_; }
-
-private:
-    pid_t pid_ = -1;
-    int release_ = -1;
-    bool locked_ = false;
 };
 
 QString quickCheck(db::Connection& c)
@@ -492,7 +426,7 @@ private slots:
         REQUIRE_PASSES(scene.prepare(QStringLiteral("backed up"), QStringLiteral("saved")));
         auto& [f, c, shared, backup] = scene;
         // Another copy of the program was killed during a save while this one ran.
-        leaveHotJournal(f.database.path(), f.database.password());
+        test::leaveHotJournal(f.database.path(), f.database.password());
         const QString journal = f.database.path() + QStringLiteral("-journal");
         const QByteArray fileBefore = test::readBytes(f.database.path());
         const QByteArray journalBefore = test::readBytes(journal);
@@ -538,7 +472,7 @@ private slots:
         RestoreScene scene;
         REQUIRE_PASSES(scene.prepare(QStringLiteral("backed up"), QStringLiteral("saved")));
         auto& [f, c, shared, backup] = scene;
-        REQUIRE_PASSES(leaveHotJournal(f.database.path(), f.database.password()));
+        REQUIRE_PASSES(test::leaveHotJournal(f.database.path(), f.database.password()));
         const QString journal = f.database.path() + QStringLiteral("-journal");
         const QByteArray fileBefore = test::readBytes(f.database.path());
         const QByteArray journalBefore = test::readBytes(journal);
@@ -619,7 +553,7 @@ private slots:
         auto& [f, c, shared, backup] = scene;
         const QByteArray before = test::readBytes(f.database.path());
 
-        OtherCopy other(f.database.path());
+        test::OtherCopy other(f.database.path());
         QVERIFY(other.holdsTheLock());
         shell::SettingsWindow w;
         f.human.chooseNext(backup);

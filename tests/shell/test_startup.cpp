@@ -15,6 +15,7 @@
 #include "support/CapturedStderr.h"
 #include "support/EventWatch.h"
 #include "support/FileModes.h"
+#include "support/OtherCopies.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -346,29 +347,8 @@ private slots:
         test::ShellFixture f;
         const QString copy = data::restoreCopyPath(f.database.path());
         QVERIFY(QFile::copy(f.database.path(), copy));
-        int ready[2], release[2];
-        QCOMPARE(::pipe(ready), 0);
-        QCOMPARE(::pipe(release), 0);
-        const QByteArray lockPath = QFile::encodeName(data::databaseLockPath(f.database.path()));
-        const pid_t restoring = ::fork();
-        if (restoring == 0) {
-            ::close(ready[0]);
-            ::close(release[1]);
-            const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0600);
-            struct flock fl {};
-            fl.l_type = F_WRLCK;
-            fl.l_whence = SEEK_SET;
-            const char ok = (fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0) ? '1' : '0';
-            (void)!::write(ready[1], &ok, 1);
-            char done;
-            (void)!::read(release[0], &done, 1);
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        char ok = '0';
-        QVERIFY(::read(ready[0], &ok, 1) == 1 && ok == '1');
-        ::close(ready[0]);
+        test::OtherCopy restoring(f.database.path(), F_WRLCK);
+        QVERIFY(restoring.holdsTheLock());
 
         f.writeSettingsFile(QStringLiteral("[设置]\r\n启用密码=NO\r\n"));
         f.pressLoginWhenShown();
@@ -378,8 +358,7 @@ private slots:
             test::CapturedStderr log;
             started = shell::startUp(window);
         }
-        ::close(release[1]);
-        ::waitpid(restoring, nullptr, 0);
+        restoring.letGo();
         data::releaseDatabaseLock();
 
         QVERIFY(!started);

@@ -572,7 +572,7 @@ bool Recordset::readDateTime(int column, double& oleDate) const
     return true;
 }
 
-bool Recordset::writableRecord()
+bool Recordset::writableTable()
 {
     lastError_.clear();
     if (!open_ || kind_ != TableName)
@@ -581,6 +581,12 @@ bool Recordset::writableRecord()
         return fail(QStringLiteral("the connection is closed"));
     if (rowidsLost_)
         return fail(rowsNotMatched());
+    return true;
+}
+
+bool Recordset::writableRecord()
+{
+    if (!writableTable()) return false;
     if (current_ < 0)
         return fail(QStringLiteral("no current record"));
     return true;
@@ -663,14 +669,7 @@ bool Recordset::writeValue(int column, QVariant value)
 
 bool Recordset::addNew()
 {
-    lastError_.clear();
-    if (!open_ || kind_ != TableName)
-        return fail(QStringLiteral("only a table opened by name can be written"));
-    if (!connection_ || !connection_->isOpen())
-        return fail(QStringLiteral("the connection is closed"));
-    if (rowidsLost_)
-        return fail(rowsNotMatched());
-    if (!leaveRecord()) return false;
+    if (!writableTable() || !leaveRecord()) return false;
     // Inserted when the recordset leaves it; its rowid is then one above the largest, so the
     // row comes last in table order.
     rows_.emplace_back(columns_.size());

@@ -154,6 +154,7 @@ private:
     // current record, no such column or no value in it.
     const QVariant* currentValue(int column) const;
     int knownField(const QString& field) const;   // fieldIndex; lastError names a missing one
+    bool writableTable();   // false (and lastError) when the table takes no write
     bool writableRecord();  // false (and lastError) when the current record takes no write
     // False (and lastError) when no write can be made into the column; `field` names it in
     // the error of a missing column, when the write came by name.

@@ -659,21 +659,29 @@ private slots:
         QCOMPARE(f.materials(), materials(QStringLiteral("ABCDE")));
     }
 
-    // A tab or a line break inside a cell survives 向上移 / 向下移 and 保存.
+    // A tab or a line break inside a cell survives 向上移 / 向下移 and 保存, and so do numbers
+    // with more places than the grid lets the user type (the input row takes any number).
     void movesKeepEveryCellExactly_data()
     {
         QTest::addColumn<bool>("up");
-        QTest::newRow("向上移") << true;
-        QTest::newRow("向下移") << false;
-    }
-    void movesKeepEveryCellExactly()
-    {
-        QFETCH(bool, up);
-        test::CatalogueFixture f;
+        QTest::addColumn<QStringList>("odd");
         QStringList odd = material(QStringLiteral("B"));
         odd[0] = QStringLiteral("钢\t管");
         odd[1] = QStringLiteral("6米\n长");
         odd[7] = QStringLiteral("第一行\r\n第二行\t ");
+        QTest::newRow("向上移") << true << odd;
+        QTest::newRow("向下移") << false << odd;
+        QStringList places = material(QStringLiteral("B"));
+        places[3] = QStringLiteral("1.0625");
+        places[6] = QStringLiteral("0.0085");
+        QTest::newRow("向上移, four places") << true << places;
+        QTest::newRow("向下移, four places") << false << places;
+    }
+    void movesKeepEveryCellExactly()
+    {
+        QFETCH(bool, up);
+        QFETCH(QStringList, odd);
+        test::CatalogueFixture f;
         QVERIFY(
             f.addMaterials({material(QStringLiteral("A")), odd, material(QStringLiteral("C"))}));
         MaterialWindow w;

@@ -600,22 +600,42 @@ void Grid::copySelection()
     }
     auto* mime = new QMimeData;
     mime->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    // The kind and places of each copied column: a cell that the grid held in a number column
+    // may have more places than typing allows (a number read from the database), and a paste
+    // into a column of the same form takes it as it is.
+    QList<int> kinds;
+    QList<int> places;
+    for (int c = c1; c <= c2; ++c) {
+        kinds << int(columnSpec(c).kind);
+        places << columnSpec(c).decimals;
+    }
     QByteArray exactCells;
     QDataStream out(&exactCells, QIODevice::WriteOnly);
-    out << block;
+    out << block << kinds << places;
     mime->setData(kCellsFormat, exactCells);
     QApplication::clipboard()->setMimeData(mime);
 }
 
-QList<QStringList> Grid::clipboardBlock()
+QList<QStringList> Grid::clipboardBlock(QList<Column>* sources)
 {
+    sources->clear();
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     if (!mime) return {};
     QList<QStringList> block;
     if (mime->hasFormat(kCellsFormat)) {
         QDataStream in(mime->data(kCellsFormat));
-        in >> block;
-        if (in.status() == QDataStream::Ok) return block;
+        QList<int> kinds;
+        QList<int> places;
+        in >> block >> kinds >> places;
+        if (in.status() == QDataStream::Ok && kinds.size() == places.size()) {
+            for (int j = 0; j < kinds.size(); ++j) {
+                Column source;
+                source.kind = CellKind(kinds[j]);
+                source.decimals = places[j];
+                sources->append(source);
+            }
+            return block;
+        }
         block.clear();
     }
     QString text = mime->text();
@@ -637,10 +657,12 @@ void Grid::cutSelection()
             if (!isReadOnly(r, c)) clearRange(r, c, r, c);
 }
 
-bool Grid::pastable(int column, QString* text) const
+bool Grid::pastable(int column, QString* text, const Column* source) const
 {
     const Column& col = columnSpec(column);
     if (col.kind != CellKind::Number && col.kind != CellKind::Decimal) return true;
+    // A cell of a column of the same form was a valid value there, and is one here.
+    if (source && source->kind == col.kind && source->decimals == col.decimals) return true;
     // A number cell takes what the user could type into it, in the form typing leaves (an
     // empty text empties it); any other text leaves the cell as it was.
     const QString typed = text->trimmed();
@@ -664,12 +686,14 @@ void Grid::paste()
     const int top = cursorRow();
     const int left = cursorColumn();
     if (top < 1 || left < 1) return;
-    const QList<QStringList> lines = clipboardBlock();
+    QList<Column> sources;
+    const QList<QStringList> lines = clipboardBlock(&sources);
     for (int i = 0; i < lines.size() && top + i < rowCount(); ++i) {
         const QStringList& cells = lines[i];
         for (int j = 0; j < cells.size() && left + j < columnCount(); ++j) {
             QString cell = cells[j];
-            if (!isReadOnly(top + i, left + j) && pastable(left + j, &cell))
+            const Column* source = j < sources.size() ? &sources[j] : nullptr;
+            if (!isReadOnly(top + i, left + j) && pastable(left + j, &cell, source))
                 setCellText(top + i, left + j, cell);
         }
     }

@@ -109,6 +109,8 @@ public:
     // Pastes the clipboard's block with its top left cell at the cursor; cells that fall past
     // the last row or column are dropped, read-only cells keep their contents, and so does a
     // number or decimal cell that the pasted text is no number for (as the user could type it).
+    // A cell of the grid's own copy that lands in a column of its own kind and places keeps its
+    // exact text, as a row moved through the clipboard must.
     void paste();
 
     // --- Ranges (inclusive; clipped to the data cells, so 0 … rowCount() covers the grid)
@@ -169,8 +171,12 @@ private:
     const Column& columnSpec(int c) const;
     bool clipRange(int* row1, int* column1, int* row2, int* column2) const;
     bool selectedBlock(int* row1, int* column1, int* row2, int* column2) const;
-    bool pastable(int column, QString* text) const;  // may put the text in the cell's form
-    static QList<QStringList> clipboardBlock();  // the block a paste writes, row by row
+    // May put the text in the cell's form; `source` is the column a cell of the grid's own copy
+    // came from, null for text from elsewhere.
+    bool pastable(int column, QString* text, const Column* source) const;
+    // The block a paste writes, row by row; with the grid's own copy also the kind and places
+    // of each of its columns.
+    static QList<QStringList> clipboardBlock(QList<Column>* sources);
     void reportTyped(const QKeyEvent& key);
     void watchEditor(QWidget* editor);
     void updateTitleWidth();

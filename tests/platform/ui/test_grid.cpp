@@ -493,6 +493,39 @@ private slots:
         QCOMPARE(g.cellText(3, 1), QStringLiteral("r"));
     }
 
+    // The grid's own copy of a number cell keeps its text in a column of the same form, even
+    // with more places than typing allows (a number read from the database); in a column of
+    // another form it is pasted as the user could type it.
+    void ownCopiesOfNumberCellsKeepTheirForm_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        // Columns 4 (number) and 7 (decimal) both take three places; row 2 holds 3 and 0.002.
+        QTest::newRow("number to number") << 4 << 4 << u"1.0625"_qs << u"1.0625"_qs;
+        QTest::newRow("decimal to decimal") << 7 << 7 << u"0.0085"_qs << u"0.0085"_qs;
+        QTest::newRow("decimal word to decimal") << 7 << 7 << u"面议"_qs << u"面议"_qs;
+        QTest::newRow("decimal to number") << 7 << 4 << u"0.0085"_qs << u"3"_qs;
+        QTest::newRow("decimal to number, typable") << 7 << 4 << u"0.50"_qs << u"0.5"_qs;
+        QTest::newRow("text to decimal") << 8 << 7 << u"abc"_qs << u"0.002"_qs;
+        QTest::newRow("text to number") << 2 << 4 << u"12"_qs << u"12"_qs;
+    }
+    void ownCopiesOfNumberCellsKeepTheirForm()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        Grid& g = shown(2);
+        g.setCellText(1, from, text);
+        g.selectRange(1, from, 1, from);
+        g.copySelection();
+        g.setCursorCell(2, to);
+        g.paste();
+        QCOMPARE(g.cellText(2, to), expected);
+    }
+
     // Tab walks the cells of a grid that takes input and leaves one that does not.
     void tabInEditableAndReadOnlyGrids_data()
     {

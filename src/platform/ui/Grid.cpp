@@ -714,6 +714,7 @@ bool Grid::clipRange(int* row1, int* column1, int* row2, int* column2) const
 
 void Grid::mergeRange(int row1, int column1, int row2, int column2)
 {
+    view_->finishEditing();
     if (!clipRange(&row1, &column1, &row2, &column2)) return;
     if (row1 == row2 && column1 == column2) return;
     view_->setSpan(row1 - 1, column1 - 1, row2 - row1 + 1, column2 - column1 + 1);
@@ -721,6 +722,7 @@ void Grid::mergeRange(int row1, int column1, int row2, int column2)
 
 void Grid::setRangeTextColor(int row1, int column1, int row2, int column2, const QColor& color)
 {
+    view_->finishEditing();
     if (!clipRange(&row1, &column1, &row2, &column2)) return;
     for (int r = row1; r <= row2; ++r)
         for (int c = column1; c <= column2; ++c) item(r, c)->setForeground(color);
@@ -743,6 +745,9 @@ void Grid::clearRange(int row1, int column1, int row2, int column2)
 
 void Grid::setRangeReadOnly(int row1, int column1, int row2, int column2, bool readOnly)
 {
+    // A change of a cell's look or flags reloads an editor open on it from the cell, which
+    // would drop what was typed and leave the editor writing into a cell made read-only.
+    view_->finishEditing();
     if (!clipRange(&row1, &column1, &row2, &column2)) return;
     for (int r = row1; r <= row2; ++r) {
         for (int c = column1; c <= column2; ++c) {

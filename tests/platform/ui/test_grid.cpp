@@ -808,6 +808,40 @@ private slots:
         QCOMPARE(g.cellText(3, 8), QStringLiteral("new"));
     }
 
+    // The program changes a cell's look or flags while the user is typing into it: what was
+    // typed is stored first, and a cell made read-only takes no further keys.
+    void anOpenEditorIsCommittedBeforeARangeChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("read-only") << u"read-only"_qs;
+        QTest::newRow("colour") << u"colour"_qs;
+        QTest::newRow("merge") << u"merge"_qs;
+    }
+    void anOpenEditorIsCommittedBeforeARangeChanges()
+    {
+        QFETCH(QString, change);
+        Grid& g = shown(3);
+        g.setCursorCell(2, 1);
+        typeText(g.view(), QStringLiteral("n"));
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != g.view());
+        typeText(editor, QStringLiteral("ew"));
+        if (change == u"read-only")
+            g.setRangeReadOnly(2, 1, 2, 1);
+        else if (change == u"colour")
+            g.setRangeTextColor(2, 1, 2, 1, Qt::red);
+        else
+            g.mergeRange(2, 1, 2, 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(g.cellText(2, 1), QStringLiteral("new"));
+        QCOMPARE(QApplication::focusWidget(), g.view());  // the editor is closed
+        if (change == u"read-only") {
+            typeText(g.view(), QStringLiteral("x"));
+            QCOMPARE(QApplication::focusWidget(), g.view());
+            QCOMPARE(g.cellText(2, 1), QStringLiteral("new"));
+        }
+    }
+
     void kindChangeAfterAFillKeepsValues()
     {
         Grid& g = shown(2);

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -840,6 +841,89 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), g.view());
             QCOMPARE(g.cellText(2, 1), QStringLiteral("new"));
         }
+    }
+
+    // The title column paints each row's own title far down a long grid, after rows were
+    // deleted and inserted there: each visible title looks as the same title does in a small
+    // grid.
+    void titlesPaintedFarDownALongGrid()
+    {
+        grid = std::make_unique<Grid>();
+        Grid& g = *grid;
+        g.setHeaderTexts({QStringLiteral("序号"), QStringLiteral("品名")});
+        for (int n = 1; n <= 100000; ++n) g.appendRow(QString::number(n));
+        g.deleteRow(99990);
+        g.insertRow(99980, QStringLiteral("新"));
+        g.resize(300, 900);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QScrollBar* bar = g.view()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        QCOMPARE(g.cellText(99980, 0), QStringLiteral("新"));
+        QCOMPARE(g.cellText(99981, 0), QStringLiteral("99980"));
+        QCOMPARE(g.cellText(99990, 0), QStringLiteral("99989"));
+        QCOMPARE(g.cellText(99991, 0), QStringLiteral("99991"));
+
+        Grid small;
+        small.setHeaderTexts({QStringLiteral("序号"), QStringLiteral("品名")});
+        for (int n = 1; n <= 3; ++n) small.appendRow();
+        small.resize(300, 400);
+        small.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&small));
+        QHeaderView* titles = g.view()->verticalHeader();
+        // Grid rows from the first whole one to the one before the last visible.
+        const int first = titles->logicalIndexAt(0) + 2;
+        const int last = titles->logicalIndexAt(titles->height() - 1) + 1;
+        QVERIFY(first <= 99980 && last > 99991);
+        for (int r = first; r < last; ++r) {
+            small.setCellText(2, 0, g.cellText(r, 0));
+            QCoreApplication::processEvents();
+            QCOMPARE(titleImage(g, r), titleImage(small, 2));
+        }
+    }
+
+    // Every command on a grid without data rows, and on one without columns, does nothing
+    // and reads empty.
+    void commandsOnAnEmptyGrid_data()
+    {
+        QTest::addColumn<bool>("columns");
+        QTest::newRow("header row only") << true;
+        QTest::newRow("no columns") << false;
+    }
+    void commandsOnAnEmptyGrid()
+    {
+        QFETCH(bool, columns);
+        grid = std::make_unique<Grid>();
+        Grid& g = *grid;
+        if (columns) setUpMaterials(g, 0);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QApplication::clipboard()->setText(QStringLiteral("a\tb"));
+        g.setCursorCell(1, 1);
+        g.selectRange(0, 0, 5, 5);
+        g.copySelection();
+        g.cutSelection();
+        g.paste();
+        g.clearRange(0, 0, 5, 5);
+        g.mergeRange(0, 0, 5, 5);
+        g.setRangeTextColor(0, 0, 5, 5, Qt::red);
+        g.setRangeReadOnly(0, 0, 5, 5);
+        g.setEditable(false);
+        g.setEditable(true);
+        g.deleteRow(1);
+        g.deleteRow(0);
+        g.setChecked(1, 5, true);
+        g.setCellText(1, 0, QStringLiteral("x"));
+        g.setRowCount(0);
+        QTest::keyClick(g.view(), Qt::Key_Down);
+        QTest::keyClick(g.view(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(g.rowCount(), 1);
+        QCOMPARE(g.cursorRow(), -1);
+        QCOMPARE(g.cellText(1, 0), QString());
+        QCOMPARE(g.cellText(1, 1), QString());
+        QVERIFY(!g.isChecked(1, 5));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("a\tb"));
     }
 
     void kindChangeAfterAFillKeepsValues()

@@ -11,25 +11,28 @@
 
 namespace hc::test {
 
-// A contract's rows seeded with bound SQL, as the contract, order and payment windows store
-// them: days as "yyyy-MM-dd 00:00:00", numbers as the decimals their texts show. The program
-// folder holds the installed report templates and the report connection text points at the
-// test's database.
-struct SettlementFixture : ContractFixture {
-    SettlementFixture()
-    {
-        for (const char* name : {"hechuan.grf", "合同执行情况明细表模板.grf", "赔偿明细表.grf",
-                                 "收付款明细表.grf", "运费赔偿模板.grf"}) {
-            const QString file = QString::fromUtf8(name);
-            QFile::copy(QStringLiteral(HC_TEMPLATE_DIR "/") + file,
-                        database.folder() + QLatin1Char('/') + file);
-        }
-        GlobalState& g = globalState();
-        g.reportConnectionString = db::makeConnectionText(database.path(), database.password());
-        g.companyName = QStringLiteral("禾川建材租赁站");
-        g.companyPhone = QStringLiteral("13800000000");
-        g.preparerName = QStringLiteral("王芳");
+// The program folder holds the installed report templates, the report connection text points
+// at the test's database and the company texts of a statement are set.
+inline void installStatementReports(const TestDatabase& database)
+{
+    for (const char* name : {"hechuan.grf", "合同执行情况明细表模板.grf", "赔偿明细表.grf",
+                             "收付款明细表.grf", "运费赔偿模板.grf"}) {
+        const QString file = QString::fromUtf8(name);
+        QFile::copy(QStringLiteral(HC_TEMPLATE_DIR "/") + file,
+                    database.folder() + QLatin1Char('/') + file);
     }
+    GlobalState& g = globalState();
+    g.reportConnectionString = db::makeConnectionText(database.path(), database.password());
+    g.companyName = QStringLiteral("禾川建材租赁站");
+    g.companyPhone = QStringLiteral("13800000000");
+    g.preparerName = QStringLiteral("王芳");
+}
+
+// A contract's rows seeded with bound SQL, as the contract, order and payment windows store
+// them: days as "yyyy-MM-dd 00:00:00", numbers as the decimals their texts show. The statement's
+// reports are installed.
+struct SettlementFixture : ContractFixture {
+    SettlementFixture() { installStatementReports(database); }
 
     static QString stored(const QString& day)
     {

@@ -341,6 +341,17 @@ private slots:
         w.删除本条->trigger();
         w.删除->hide();
         QCOMPARE(rowTitles(g), (QStringList{u"1"_s, u"2"_s, u"合计："_s}));
+        // Over a row's title the press takes that row first: 删除本条 removes the row whose
+        // title was clicked, not the one the cursor was on.
+        test::clickCell(g, 2, 4);
+        QHeaderView* titles = g.view()->verticalHeader();
+        const QPoint onTitle(5, titles->sectionViewportPosition(0) + 5);
+        QTest::mouseClick(titles->viewport(), Qt::RightButton, {}, onTitle);
+        QCOMPARE(w.windowTitle(), u"1"_s);
+        QTRY_VERIFY(w.删除->isVisible());
+        w.删除本条->trigger();
+        w.删除->hide();
+        QCOMPARE(rowTitles(g), (QStringList{u"2"_s, u"合计："_s}));
     }
 
     // Opening and closing without a change gives every stored row back as it was, types

@@ -876,6 +876,18 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == view_->viewport() || watched == view_->horizontalHeader()->viewport() ||
         watched == view_->verticalHeader()->viewport() || watched == corner_) {
+        if (event->type() == QEvent::MouseButtonPress &&
+            watched == view_->verticalHeader()->viewport()) {
+            // A right press on a row's title takes the row as a left one does (and as a right
+            // press on a cell takes the cell), so that a pop-up command for the current row
+            // acts on the row under the mouse, not on one elsewhere.
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const int row = view_->verticalHeader()->logicalIndexAt(mouse->position().toPoint());
+            if (mouse->button() == Qt::RightButton && row >= 0) {
+                view_->finishEditing();
+                view_->selectRow(row);
+            }
+        }
         if (event->type() == QEvent::MouseButtonRelease) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::RightButton)

@@ -750,17 +750,20 @@ private slots:
     }
 
     // The header row, the title column and the corner are part of the grid: a right button
-    // released over them is reported as well, and leaves the cursor where it was.
+    // released over them is reported as well. Over a row's title the press takes that row, as
+    // a left click there does; the header row and the corner name no row and leave the cursor.
     void rightButtonReleaseOverTheHeaders_data()
     {
         QTest::addColumn<QString>("part");
-        QTest::newRow("header row") << QStringLiteral("header row");
-        QTest::newRow("title column") << QStringLiteral("title column");
-        QTest::newRow("corner") << QStringLiteral("corner");
+        QTest::addColumn<int>("cursorRow");
+        QTest::newRow("header row") << QStringLiteral("header row") << 2;
+        QTest::newRow("title column") << QStringLiteral("title column") << 3;
+        QTest::newRow("corner") << QStringLiteral("corner") << 2;
     }
     void rightButtonReleaseOverTheHeaders()
     {
         QFETCH(QString, part);
+        QFETCH(int, cursorRow);
         Grid& g = shown(3);
         g.setCursorCell(2, 3);
         QTableWidget* v = g.view();
@@ -781,7 +784,7 @@ private slots:
         QTest::mouseClick(target, Qt::RightButton, {}, at);
         QCOMPARE(released.count(), 1);
         QCOMPARE(released[0][0].toPoint(), target->mapToGlobal(at));
-        QCOMPARE(g.cursorRow(), 2);
+        QCOMPARE(g.cursorRow(), cursorRow);
     }
 
     void anOpenEditorIsCommittedBeforeTheProgramUsesTheGrid()

@@ -38,16 +38,12 @@ QString backupOnExit(const QString& autoBackupSetting, const QString& backupFold
     // the transaction lasts no writer changes the file. Where it does not open, the file is
     // copied as it is.
     db::Connection reader;
-    {
-        InstallationSettings installation;
-        installation.read(installationPath());
-        if (!installation.databasePassword.isEmpty() &&
-            reader.open(databasePath(), installation.databasePassword) &&
-            !(reader.execute(QStringLiteral("BEGIN")) &&
-              reader.execute(QStringLiteral("SELECT count(*) FROM sqlite_master"))))
-            reader.close();
-        wipeSecret(installation.databasePassword);
-    }
+    QString password = readDatabasePassword();
+    if (!password.isEmpty() && reader.open(databasePath(), password) &&
+        !(reader.execute(QStringLiteral("BEGIN")) &&
+          reader.execute(QStringLiteral("SELECT count(*) FROM sqlite_master"))))
+        reader.close();
+    wipeSecret(password);
     const bool copied = sys::copyFile(databasePath(), target);
     reader.close();
     if (!copied) return {};

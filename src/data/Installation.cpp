@@ -193,6 +193,13 @@ bool InstallationSettings::save(const QString& path) const
     return ok;
 }
 
+QString readDatabasePassword()
+{
+    InstallationSettings read;
+    read.read(installationPath());
+    return std::move(read.databasePassword);
+}
+
 InstallationSettings defaultInstallationSettings()
 {
     InstallationSettings s;

@@ -40,6 +40,11 @@ struct InstallationSettings {
     bool save(const QString& path) const;
 };
 
+// The database password from the installation settings file (installationPath()), read anew;
+// empty when the file names none. The caller wipes it (wipeSecret) as soon as the database is
+// keyed.
+QString readDatabasePassword();
+
 // Overwrites the characters of a secret text in place (every copy that shares them) and
 // empties it. Texts from the program's own literals, which cannot be written, are emptied only.
 void wipeSecret(QString& secret);

@@ -190,7 +190,7 @@ void SettingsWindow::restoreBackup()
         QString(), startFolder, QStringLiteral("选择备份文件（*.mdb）|*.mdb"));
     if (chosen.isEmpty()) return;
 
-    QString password = databasePassword();
+    QString password = data::readDatabasePassword();
     GlobalState& g = globalState();
     QString problem;
     data::RestoreResult result = data::RestoreResult::Failed;

@@ -54,13 +54,6 @@ void reloadInstallationSettings()
     cachedInstallation().reset();
 }
 
-QString databasePassword()
-{
-    data::InstallationSettings read;
-    read.read(data::installationPath());
-    return std::move(read.databasePassword);
-}
-
 QString connectionFailureText(data::InstallationStatus status, const QString& supportContact)
 {
     const QString& file = data::kInstallationFileName;
@@ -114,7 +107,7 @@ bool startUp(MainWindow& window)
         ui::endProgram();
         return false;
     }
-    QString password = databasePassword();
+    QString password = data::readDatabasePassword();
     const bool opened = window.数据库连接1.open(data::databasePath(), password);
     data::wipeSecret(password);
     if (!opened) {

@@ -14,14 +14,10 @@ class MainWindow;
 void protectProcessMemory();
 
 // The installation's texts (support contact, vendor texts), read once. The database password
-// is not kept here: databasePassword() reads it when it is needed.
+// is not kept here: data::readDatabasePassword() reads it when it is needed.
 const data::InstallationSettings& installationSettings();
 // Reads them again (tests that write another installation file).
 void reloadInstallationSettings();
-
-// The database password from the installation settings file, read anew; empty when the file
-// names none. The caller wipes it (data::wipeSecret) as soon as the database is keyed.
-QString databasePassword();
 
 // The text after "数据库连接失败," when the database cannot be opened: what is wrong with the
 // installation settings file when that is the cause, and the support contact.

@@ -1,7 +1,7 @@
 #include "RentComputation.h"
 
-#include "Decimal.h"
 #include "platform/report/ReportObject.h"
+#include "platform/text/Decimal.h"
 
 #include <QHash>
 #include <cmath>
@@ -16,11 +16,11 @@ const QString kOut = QStringLiteral("出库");
 // zero on its decimal value. Sums and products are always taken on the unrounded values.
 double shown2(double value)
 {
-    return roundedHalfAway(value, 2);
+    return text::roundedHalfAway(value, 2);
 }
 double shown5(double value)
 {
-    return roundedHalfAway(value, 5);
+    return text::roundedHalfAway(value, 5);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ RentStatement computeRentStatement(const std::vector<OpeningRow>& opening,
     out.records.reserve(opening.size() + period.size());
     // The unrounded amounts are added as the decimals they stand for: a thousand doubles added
     // one by one gather enough binary error to move a total that lies on a half cent.
-    Decimal rent;
+    text::Decimal rent;
 
     // The movements of each product with an opening row, in period order; the rest apart.
     QHash<QString, qsizetype> openingIndex;
@@ -75,7 +75,7 @@ RentStatement computeRentStatement(const std::vector<OpeningRow>& opening,
         r.单位租金 = shown5(row.租金);
         out.quantityOnRent += q;
         r.累计在租量 = shown2(out.quantityOnRent);
-        rent += Decimal::fromComputed(amount);
+        rent += text::Decimal::fromComputed(amount);
         out.records.push_back(std::move(r));
     };
 
@@ -93,7 +93,7 @@ RentStatement computeRentStatement(const std::vector<OpeningRow>& opening,
         r.天数 = openingDays;
         r.累计在租量 = shown2(b);
         out.quantityOnRent = b;
-        rent += Decimal::fromComputed(amount);
+        rent += text::Decimal::fromComputed(amount);
         out.records.push_back(std::move(r));
         for (const std::size_t k : blocks[i]) writeMovement(period[k]);
     }

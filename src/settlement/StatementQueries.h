@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Decimal.h"
 #include "RentComputation.h"
+#include "platform/text/Decimal.h"
 
 #include <QString>
 #include <QVariantList>
@@ -12,6 +12,8 @@ class Recordset;
 }
 
 namespace hc::settlement {
+
+using text::Decimal;
 
 // The first and the last day of a period, as the bounds that the queries bind: a stored date
 // on either day, with or without a time of day, lies in the period.

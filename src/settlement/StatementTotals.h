@@ -1,10 +1,12 @@
 #pragma once
 
-#include "Decimal.h"
+#include "platform/text/Decimal.h"
 
 #include <QString>
 
 namespace hc::settlement {
+
+using text::Decimal;
 
 // What the statement adds to the rent, as the settlement window's three boxes chose it. The
 // sums of unticked boxes are not looked at.

@@ -1,8 +1,8 @@
 // The rent computation, the statement line and the exact decimals under them, called directly.
 #include "platform/report/ReportObject.h"
+#include "platform/text/Decimal.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/OleDate.h"
-#include "settlement/Decimal.h"
 #include "settlement/RentComputation.h"
 #include "settlement/StatementTotals.h"
 
@@ -127,7 +127,7 @@ void TestRentComputation::openingBalanceExample()
                           u"opening 扣件 之前结余 q=8 amount=48 rent=0.2 days=30 onRent=8"_s,
                           u"return 扣件 2018-04-11 q=-8 amount=-32 rent=0.2 days=20 onRent=0"_s,
                       }));
-    QCOMPARE(roundedHalfAway(s.rentTotal, 2), 16.0);  // 10 days of 8 units
+    QCOMPARE(text::roundedHalfAway(s.rentTotal, 2), 16.0);  // 10 days of 8 units
 }
 
 void TestRentComputation::statements_data()
@@ -215,7 +215,7 @@ void TestRentComputation::rentTotalAddsTheUnroundedAmounts()
     const RentStatement s = computeRentStatement({}, period, march(1), march(31));
     QCOMPARE(s.records.size(), std::size_t(3));
     for (const RentRecord& r : s.records) QCOMPARE(r.金额, 0.0);
-    QCOMPARE(roundedHalfAway(s.rentTotal, 3), 0.012);
+    QCOMPARE(text::roundedHalfAway(s.rentTotal, 3), 0.012);
     QCOMPARE(s.quantityOnRent, 3.0);
     QCOMPARE(s.productNameBuffer, u"钢管"_s);
 }
@@ -350,7 +350,7 @@ void TestRentComputation::decimalRounding()
     QFETCH(int, places);
     QFETCH(QString, text);
     QCOMPARE(Decimal::fromDouble(value).rounded(places).text(), text);
-    QCOMPARE(text::numberText(roundedHalfAway(value, places)), text);
+    QCOMPARE(text::numberText(text::roundedHalfAway(value, places)), text);
 }
 
 void TestRentComputation::computedDecimals_data()
@@ -382,7 +382,7 @@ void TestRentComputation::roundingAgreesWithTheDecimal()
         for (int i = -20000; i <= 20000; ++i) {
             for (const double value : {i * 0.001, i * 0.0125, i * 31 * 0.012, i / 7.0}) {
                 const double expected = Decimal::fromComputed(value).rounded(places).toDouble();
-                if (roundedHalfAway(value, places) != expected)
+                if (text::roundedHalfAway(value, places) != expected)
                     QFAIL(qPrintable(u"%1 to %2 places"_s.arg(value, 0, 'g', 17).arg(places)));
             }
         }

@@ -1,5 +1,6 @@
 #include "ReportLayout.h"
 
+#include "platform/text/Decimal.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/OleDate.h"
 
@@ -10,9 +11,6 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace hc::report {
 
@@ -81,9 +79,9 @@ NumberPicture readPicture(const QString& format)
 }
 
 // The value with that many decimals, rounded half away from zero on the decimal it stands for
-// (its 15 significant digits, all that a double carries reliably): 0.35 × 1.5, which doubles
-// give as 0.5249999999999999, shows 0.53 with two places, and 2.675 shows 2.68, as the
-// program's own amounts are rounded. Only a value within reach of a half needs its digits.
+// (Decimal::fromComputed): 0.35 × 1.5, which doubles give as 0.5249999999999999, shows 0.53
+// with two places, and 2.675 shows 2.68, as the program's own amounts are rounded. Only a
+// value within reach of a half needs its decimal.
 QString fixedText(double value, int places)
 {
     static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
@@ -91,38 +89,16 @@ QString fixedText(double value, int places)
         std::fabs(value) * (places >= 0 && places <= 9 ? kScales[places] : std::pow(10.0, places));
     if (scaled >= 1e15 || std::fabs(scaled - std::floor(scaled) - 0.5) > 1e-6)
         return QString::number(value, 'f', places);
-    char buf[40];  // "-d.dddddddddddddde-xxx"
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    std::string digits;
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (*p != '.') digits += *p;
-    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
-    // Keep the digits down to the last place shown; the next one rounds.
-    const int kept = exponent + 1 + places;
-    std::string whole;  // the value in units of the last place
-    bool up = false;
-    if (kept <= 0) {
-        up = kept == 0 && digits[0] >= '5';
-    } else if (kept >= int(digits.size())) {
-        whole = digits + std::string(std::size_t(kept) - digits.size(), '0');
-    } else {
-        whole = digits.substr(0, std::size_t(kept));
-        up = digits[std::size_t(kept)] >= '5';
+    QString s = text::Decimal::fromComputed(value).rounded(places).text();
+    if (places > 0) {
+        qsizetype point = s.indexOf(QLatin1Char('.'));
+        if (point < 0) {
+            point = s.size();
+            s += QLatin1Char('.');
+        }
+        s += QString(places - (s.size() - point - 1), QLatin1Char('0'));
     }
-    if (whole.empty()) whole = "0";
-    if (up) {
-        int i = int(whole.size()) - 1;
-        for (; i >= 0 && whole[std::size_t(i)] == '9'; --i) whole[std::size_t(i)] = '0';
-        if (i < 0)
-            whole.insert(whole.begin(), '1');
-        else
-            ++whole[std::size_t(i)];
-    }
-    if (int(whole.size()) <= places) whole.insert(0, std::size_t(places + 1) - whole.size(), '0');
-    if (places > 0) whole.insert(whole.size() - std::size_t(places), 1, '.');
-    if (value < 0) whole.insert(whole.begin(), '-');
-    return QString::fromLatin1(whole.data(), qsizetype(whole.size()));
+    return s;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "Decimal.h"
 
-#include "platform/text/NumberText.h"
+#include "NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-namespace hc::settlement {
+namespace hc::text {
 
 namespace {
 
@@ -295,4 +295,4 @@ double roundedHalfAway(double value, int places)
     return Decimal::fromComputed(value).rounded(places).toDouble();
 }
 
-}  // namespace hc::settlement
+}  // namespace hc::text

@@ -2,12 +2,12 @@
 
 #include <QString>
 
-namespace hc::settlement {
+namespace hc::text {
 
-// An exact decimal number for the money of a statement: units / 10^scale. Stored fees,
-// quantities and prices are the decimals their shortest texts show (150.3, never
-// 150.30000305), so their sums and products taken here are exact and print without binary
-// noise (a year of fees gives 768016.1, never 768016.099999996).
+// An exact decimal number for money (a statement's sums, the amounts a report shows):
+// units / 10^scale. Stored fees, quantities and prices are the decimals their shortest texts
+// show (150.3, never 150.30000305), so their sums and products taken here are exact and print
+// without binary noise (a year of fees gives 768016.1, never 768016.099999996).
 //
 // Up to 18 places after the point are kept; a value beyond the range of the exact form
 // (about 10^20) goes on as a double, which no amount of money reaches.
@@ -62,4 +62,4 @@ private:
 // places) or a rent (5 places). 0.46499999999999997, the double of 31 × 0.015, gives 0.47.
 double roundedHalfAway(double value, int places);
 
-}  // namespace hc::settlement
+}  // namespace hc::text
